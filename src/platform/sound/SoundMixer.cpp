@@ -1,0 +1,177 @@
+#include "platform/sound/SoundMixer.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+
+struct SoundMixer::Slot {
+    std::shared_ptr<SoundChannel> channel;
+    std::shared_ptr<const Sound> sound;  // keeps the samples alive while the mixer reads them
+    std::vector<std::uint8_t> rotated;   // a looping play's own copy when it starts inside the sound
+    Mix_Chunk chunk{};
+};
+
+namespace {
+
+int mixVolume(double volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+void setPanning(int slot, double pan) {
+    const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 - pan)));
+    const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 + pan)));
+    Mix_SetPanning(slot, left, right);
+}
+
+}  // namespace
+
+SoundMixer::SoundMixer(const Clock& clock, MainQueue& queue, int frameBytes, int rate, int channels,
+                       int maxChannels)
+    : clock_(clock), queue_(queue), frameBytes_(frameBytes), rate_(rate), maxChannels_(maxChannels) {
+    const int count = Mix_AllocateChannels(channels);
+    for (int i = 0; i < count; ++i) slots_.push_back(std::make_unique<Slot>());
+    for (int i = count - 1; i >= 0; --i) free_.push_back(i);
+}
+
+SoundMixer::~SoundMixer() = default;
+
+std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound>& sound,
+                                               const SoundPlayOptions& options) {
+    if (shut_ || !sound || sound->silent())
+        return nullptr;
+    if (sound->frameBytes() != frameBytes_ || sound->rate() != rate_) {
+        log("sound", "Cannot play '" + sound->source() + "': it was decoded for another audio format");
+        return nullptr;
+    }
+    auto channel = std::shared_ptr<SoundChannel>(
+        new SoundChannel(weak_from_this(), &clock_, sound->durationMs(), options));
+
+    const std::size_t startFrame = sound->frameAt(channel->startMs_);
+    if (startFrame >= sound->frames()) {
+        // Nothing left to hear: the channel completes on the next drain, like any other.
+        queue_.post([weak = weak_from_this(), channel] {
+            if (weak.lock())
+                channel->finish(true);
+        });
+        return channel;
+    }
+
+    const int index = acquire();
+    if (index < 0)
+        return nullptr;
+    Slot& slot = *slots_[index];
+    slot.sound = sound;
+    const auto& pcm = sound->pcm();
+    const std::size_t startByte = startFrame * frameBytes_;
+    int ticks = -1;
+    if (startFrame > 0 && options.loops != 0) {
+        // Every pass after the first plays the whole sound, so the loop is the sound turned to begin at the
+        // start position; a counted loop is cut where the last pass reaches the sound's end.
+        slot.rotated.assign(pcm.begin() + startByte, pcm.end());
+        slot.rotated.insert(slot.rotated.end(), pcm.begin(), pcm.begin() + startByte);
+        slot.chunk.abuf = slot.rotated.data();
+        slot.chunk.alen = static_cast<Uint32>(slot.rotated.size());
+        if (options.loops > 0) {
+            const double total = sound->durationMs() * (options.loops + 1.0) - channel->startMs_;
+            if (total < INT_MAX)
+                ticks = static_cast<int>(std::ceil(total));
+        }
+    } else {
+        slot.chunk.abuf = const_cast<Uint8*>(pcm.data()) + startByte;
+        slot.chunk.alen = static_cast<Uint32>(pcm.size() - startByte);
+    }
+    slot.chunk.allocated = 0;
+    slot.chunk.volume = MIX_MAX_VOLUME;
+
+    Mix_Volume(index, mixVolume(channel->volume_));
+    setPanning(index, channel->pan_);
+    if (Mix_PlayChannelTimed(index, &slot.chunk, options.loops < 0 ? -1 : options.loops, ticks) < 0) {
+        log("sound", "Cannot play '" + sound->source() + "': " + Mix_GetError());
+        release(index);
+        return nullptr;
+    }
+    slot.channel = channel;
+    channel->slot_ = index;
+    return channel;
+}
+
+void SoundMixer::applyVolume(int slot, double volume) {
+    if (!shut_ && slot >= 0 && slot < static_cast<int>(slots_.size()))
+        Mix_Volume(slot, mixVolume(volume));
+}
+
+void SoundMixer::applyPan(int slot, double pan) {
+    if (!shut_ && slot >= 0 && slot < static_cast<int>(slots_.size()))
+        setPanning(slot, pan);
+}
+
+void SoundMixer::halt(int slot) {
+    if (!shut_ && slot >= 0 && slot < static_cast<int>(slots_.size()))
+        Mix_HaltChannel(slot);
+}
+
+void SoundMixer::finished(int slot) {
+    if (shut_ || slot < 0 || slot >= static_cast<int>(slots_.size()))
+        return;
+    auto channel = std::move(slots_[slot]->channel);
+    if (!slots_[slot]->sound)
+        return;  // not taken: an event of no play of ours
+    release(slot);
+    if (channel)
+        channel->finish(true);
+}
+
+void SoundMixer::shutdown() {
+    if (shut_)
+        return;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i]->sound)
+            continue;
+        Mix_HaltChannel(static_cast<int>(i));
+        if (auto channel = std::move(slots_[i]->channel))
+            channel->finish(false);
+        release(static_cast<int>(i));
+    }
+    shut_ = true;
+}
+
+int SoundMixer::acquire() {
+    if (free_.empty()) {
+        const int count = static_cast<int>(slots_.size());
+        const int wanted = std::min(maxChannels_, std::max(count * 2, count + 1));
+        const int got = wanted > count ? Mix_AllocateChannels(wanted) : count;
+        for (int i = got - 1; i >= count; --i) free_.push_back(i);
+        while (static_cast<int>(slots_.size()) < got) slots_.push_back(std::make_unique<Slot>());
+        if (free_.empty()) {
+            if (!warnedFull_) {
+                log("sound",
+                    "All " + std::to_string(count) + " mixer channels are in use; a sound is not played");
+                warnedFull_ = true;
+            }
+            return -1;
+        }
+    }
+    const int index = free_.back();
+    free_.pop_back();
+    return index;
+}
+
+void SoundMixer::release(int slot) {
+    Slot& s = *slots_[slot];
+    s.channel.reset();
+    s.sound.reset();
+    s.rotated.clear();
+    s.rotated.shrink_to_fit();
+    s.chunk = Mix_Chunk{};
+    free_.push_back(slot);
+    warnedFull_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/base/Clock.h"
+#include "platform/base/MainQueue.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
+#include "platform/sound/SoundPlayOptions.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+// The main-thread side of an open mixer device: which mixer channel plays what. SoundSystem owns it while
+// the device is open; channels reach it through weak references.
+//
+// A mixer channel stays taken from its play until the mixer's finished event for that play has been handled
+// here (every play ends with exactly one such event, by itself or after a halt), so an event always belongs
+// to the play that the channel holds. The mixer grows its channel count when all are taken.
+class SoundMixer : public std::enable_shared_from_this<SoundMixer> {
+  public:
+    SoundMixer(const Clock& clock, MainQueue& queue, int frameBytes, int rate, int channels, int maxChannels);
+    ~SoundMixer();
+    SoundMixer(const SoundMixer&) = delete;
+    SoundMixer& operator=(const SoundMixer&) = delete;
+
+    std::shared_ptr<SoundChannel> play(const std::shared_ptr<const Sound>& sound,
+                                       const SoundPlayOptions& options);
+
+    void applyVolume(int slot, double volume);
+    void applyPan(int slot, double pan);
+    void halt(int slot);
+
+    // The mixer's finished event for a channel, handled on the main thread.
+    void finished(int slot);
+
+    // Ends every playing channel as stopped and takes no further work. The finished callback must already
+    // be removed.
+    void shutdown();
+
+    std::size_t activeChannels() const { return slots_.size() - free_.size(); }
+    int frameBytes() const { return frameBytes_; }
+    int rate() const { return rate_; }
+
+  private:
+    struct Slot;
+
+    int acquire();
+    void release(int slot);
+
+    const Clock& clock_;
+    MainQueue& queue_;
+    int frameBytes_;
+    int rate_;
+    int maxChannels_;
+    bool shut_ = false;
+    bool warnedFull_ = false;
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<int> free_;
+};
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/base/Clock.h"
+#include "platform/base/MainQueue.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
+#include "platform/sound/SoundPlayOptions.h"
+
+namespace platform {
+
+class SoundMixer;
+
+// The audio device and its mixer channels (SDL2_mixer, 44100 Hz stereo). Sounds are decoded once by load and
+// played on as many channels at once as needed; music tracks are played the same way, so several can sound
+// together while one fades into the next.
+//
+// The device is opened by the constructor. When it cannot open (no sound card, or another SoundSystem holds
+// it) the system logs one line on the "sound" channel and is unavailable: load still answers for readable
+// files, with silent sounds, and play gives no channel (null) - the same answer as when every channel is
+// taken - so callers need no second path. Nothing is thrown.
+//
+// Completion events of channels are posted from the mixer's thread into the given main-thread queue and
+// delivered by its drain. The clock drives the channels' play positions; it and the queue must outlive the
+// system. Channels handed out stay safe to use after the system is destroyed (they end as stopped).
+class SoundSystem {
+  public:
+    explicit SoundSystem(const Clock& clock, MainQueue& queue = MainQueue::main());
+    ~SoundSystem();
+    SoundSystem(const SoundSystem&) = delete;
+    SoundSystem& operator=(const SoundSystem&) = delete;
+
+    bool available() const { return mixer_ != nullptr; }
+
+    // Decodes a WAV or OGG file. Null, with a log line, when the file cannot be read or decoded.
+    std::shared_ptr<const Sound> load(const std::string& path);
+
+    // Starts a sound. Null when the system is unavailable, the sound is null or silent, or no mixer channel
+    // can be had.
+    std::shared_ptr<SoundChannel> play(const std::shared_ptr<const Sound>& sound,
+                                       const SoundPlayOptions& options = {});
+
+    // Mixer channels taken by sounds that are playing or whose end has not been handled yet.
+    std::size_t activeChannels() const;
+
+  private:
+    void close();
+
+    std::shared_ptr<SoundMixer> mixer_;
+};
+
+}  // namespace platform

@@ -1,0 +1,393 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/base/MainQueue.h"
+#include "platform/sound/SoundSystem.h"
+
+namespace fs = std::filesystem;
+using platform::SoundChannel;
+using platform::SoundPlayOptions;
+using platform::SoundSystem;
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// Headless runs use SDL's dummy audio driver, which opens and mixes in real time without a sound card.
+const bool kDummyAudio = (::setenv("SDL_AUDIODRIVER", "dummy", 0), true);
+
+// Writes a 16-bit mono WAV of the given length holding a 441 Hz sine at the given amplitude.
+void writeTone(const fs::path& path, double seconds, double amplitude = 0.5) {
+    const auto frames = static_cast<std::uint32_t>(seconds * kRate);
+    std::vector<std::int16_t> samples(frames);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        samples[i] = static_cast<std::int16_t>(
+            std::lround(32767 * amplitude * std::sin(2 * M_PI * 441.0 * i / kRate)));
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(frames * 2);
+    out.write(reinterpret_cast<const char*>(samples.data()), frames * 2);
+}
+
+// Drains the main queue until the condition holds; the mixer runs in real time on its own thread.
+bool drainUntil(const std::function<bool()>& done,
+                std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        platform::MainQueue::main().drain();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Peak levels of what the mixer sends to the device, per side.
+struct OutputMeter {
+    std::mutex mutex;
+    double left = 0, right = 0;
+    int buffers = 0;
+
+    static void callback(void* self, Uint8* stream, int len) {
+        auto* m = static_cast<OutputMeter*>(self);
+        const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+        std::lock_guard lock(m->mutex);
+        for (int i = 0; i + 1 < len / 2; i += 2) {
+            m->left = std::max(m->left, std::abs(s[i] / 32768.0));
+            m->right = std::max(m->right, std::abs(s[i + 1] / 32768.0));
+        }
+        ++m->buffers;
+    }
+    // Peaks over a few buffers mixed after this call.
+    std::pair<double, double> measure() {
+        {
+            std::lock_guard lock(mutex);
+            left = right = 0;
+            buffers = -2;  // skip buffers that may have been mixed before the change
+        }
+        drainUntil([&] {
+            std::lock_guard lock(mutex);
+            return buffers >= 3;
+        });
+        std::lock_guard lock(mutex);
+        return {left, right};
+    }
+};
+
+class SoundSystemTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("tb_sound_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        writeTone(dir_ / "short.wav", 0.05);
+        writeTone(dir_ / "long.wav", 5.0);
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+    void SetUp() override {
+        platform::MainQueue::main().clear();
+        system_ = std::make_unique<SoundSystem>(clock_);
+        ASSERT_TRUE(system_->available()) << "the dummy audio driver must open";
+        shortSound_ = system_->load((dir_ / "short.wav").string());
+        longSound_ = system_->load((dir_ / "long.wav").string());
+        ASSERT_TRUE(shortSound_ && longSound_);
+    }
+    void TearDown() override {
+        system_.reset();
+        platform::MainQueue::main().clear();
+    }
+
+    static inline fs::path dir_;
+    platform::ManualClock clock_;
+    std::unique_ptr<SoundSystem> system_;
+    std::shared_ptr<const platform::Sound> shortSound_, longSound_;
+};
+
+TEST_F(SoundSystemTest, SoundEndingByItselfCompletesOnTheMainThreadAndFreesItsChannel) {
+    ASSERT_NEAR(shortSound_->durationMs(), 50, 0.1);
+    for (int loops : {0, 2}) {
+        SCOPED_TRACE(loops);
+        auto channel = system_->play(shortSound_, {.loops = loops});
+        ASSERT_TRUE(channel);
+        int completions = 0;
+        const auto mainThread = std::this_thread::get_id();
+        auto connection = channel->onComplete([&] {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            ++completions;
+        });
+        EXPECT_EQ(system_->activeChannels(), 1u);
+        ASSERT_TRUE(drainUntil([&] { return completions > 0; }));
+        EXPECT_EQ(channel->state(), SoundChannel::State::Completed);
+        EXPECT_DOUBLE_EQ(channel->positionMs(), shortSound_->durationMs());
+        EXPECT_EQ(system_->activeChannels(), 0u);
+        drainUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(completions, 1);
+    }
+}
+
+TEST_F(SoundSystemTest, EndlessLoopOutlastsAOneShotAndStopsOnlyByHand) {
+    auto looped = system_->play(shortSound_, {.loops = -1});
+    auto once = system_->play(shortSound_);
+    ASSERT_TRUE(looped && once);
+    bool loopedCompleted = false;
+    auto c1 = looped->onComplete([&] { loopedCompleted = true; });
+    ASSERT_TRUE(drainUntil([&] { return !once->playing(); }));
+    drainUntil([] { return false; }, std::chrono::milliseconds(200));  // several more passes of the loop
+    EXPECT_TRUE(looped->playing());
+    looped->stop();
+    ASSERT_TRUE(drainUntil([&] { return system_->activeChannels() == 0; }));
+    EXPECT_FALSE(loopedCompleted);
+    EXPECT_EQ(looped->state(), SoundChannel::State::Stopped);
+}
+
+TEST_F(SoundSystemTest, StoppedChannelDeliversNoCompletionAndKeepsItsPosition) {
+    auto channel = system_->play(longSound_, {.startMs = 1000});
+    ASSERT_TRUE(channel);
+    bool completed = false;
+    auto connection = channel->onComplete([&] { completed = true; });
+    clock_.advance(400);
+    channel->stop();
+    clock_.advance(400);
+    EXPECT_DOUBLE_EQ(channel->positionMs(), 1400);
+    channel->stop();
+    channel->setVolume(0.3);
+    ASSERT_TRUE(drainUntil([&] { return system_->activeChannels() == 0; }));
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(channel->state(), SoundChannel::State::Stopped);
+    EXPECT_DOUBLE_EQ(channel->positionMs(), 1400);
+}
+
+TEST_F(SoundSystemTest, PositionFollowsTheClockFromTheStartPosition) {
+    struct Case {
+        double startMs;
+        int loops;
+        double advanceMs;
+        double expected;
+    };
+    const Case cases[] = {
+        {0, 0, 250, 250},       // plain play
+        {1000, 0, 500, 1500},   // start offset counts in
+        {-20, 0, 100, 100},     // a negative start is the beginning
+        {4900, 0, 300, 5000},   // a one-shot holds at its end until the end is handled
+        {0, -1, 5200, 200},     // a loop starts again from 0 on each pass
+        {4000, 3, 2500, 1500},  // the loop after a start offset plays the whole sound
+        {4000, 1, 7000, 5000},  // a counted loop that has played out holds at the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "start " << c.startMs << " loops " << c.loops << " after " << c.advanceMs);
+        auto channel = system_->play(longSound_, {.startMs = c.startMs, .loops = c.loops});
+        ASSERT_TRUE(channel);
+        EXPECT_DOUBLE_EQ(channel->positionMs(), std::max(0.0, c.startMs));
+        clock_.advance(c.advanceMs);
+        EXPECT_DOUBLE_EQ(channel->positionMs(), c.expected);
+        channel->stop();
+    }
+}
+
+TEST_F(SoundSystemTest, StartAtOrBeyondTheEndCompletesOnTheNextDrainWithoutAMixerChannel) {
+    for (double start : {50.0, 51.0, 10000.0}) {
+        SCOPED_TRACE(start);
+        auto channel = system_->play(shortSound_, {.startMs = start, .loops = start > 60 ? -1 : 0});
+        ASSERT_TRUE(channel);
+        EXPECT_TRUE(channel->playing());
+        EXPECT_EQ(system_->activeChannels(), 0u);
+        int completions = 0;
+        auto connection = channel->onComplete([&] { ++completions; });
+        EXPECT_EQ(completions, 0);
+        platform::MainQueue::main().drain();
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(channel->state(), SoundChannel::State::Completed);
+    }
+    // Stopped before the drain: no event.
+    auto channel = system_->play(shortSound_, {.startMs = 100});
+    bool completed = false;
+    auto connection = channel->onComplete([&] { completed = true; });
+    channel->stop();
+    platform::MainQueue::main().drain();
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(SoundSystemTest, VolumeAndPanChangeWhatIsHeardWhilePlaying) {
+    OutputMeter meter;
+    Mix_SetPostMix(&OutputMeter::callback, &meter);
+    auto channel = system_->play(longSound_, {.loops = -1});
+    ASSERT_TRUE(channel);
+    struct Case {
+        double volume, pan, left, right;
+    };
+    // The tone peaks at 0.5 of full scale.
+    const Case cases[] = {
+        {1, 0, 0.5, 0.5},        {0.5, 0, 0.25, 0.25}, {1, -1, 0.5, 0},  {1, 1, 0, 0.5},
+        {0.5, 0.5, 0.125, 0.25}, {0, 0, 0, 0},         {1, 0, 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "volume " << c.volume << " pan " << c.pan);
+        channel->setVolume(c.volume);
+        channel->setPan(c.pan);
+        EXPECT_DOUBLE_EQ(channel->volume(), c.volume);
+        EXPECT_DOUBLE_EQ(channel->pan(), c.pan);
+        auto [left, right] = meter.measure();
+        EXPECT_NEAR(left, c.left, 0.02);
+        EXPECT_NEAR(right, c.right, 0.02);
+    }
+    // Out-of-range values are clamped.
+    channel->setVolume(7);
+    channel->setPan(-3);
+    EXPECT_DOUBLE_EQ(channel->volume(), 1);
+    EXPECT_DOUBLE_EQ(channel->pan(), -1);
+    channel->stop();
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(SoundSystemTest, TwoTracksPlayTogetherAndAreControlledApart) {
+    OutputMeter meter;
+    Mix_SetPostMix(&OutputMeter::callback, &meter);
+    auto a = system_->play(longSound_, {.volume = 0.4, .pan = -1});
+    auto b = system_->play(longSound_, {.startMs = 2000, .volume = 0.8, .pan = 1});
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(system_->activeChannels(), 2u);
+    auto [left, right] = meter.measure();
+    EXPECT_NEAR(left, 0.2, 0.02);
+    EXPECT_NEAR(right, 0.4, 0.02);
+    a->setVolume(0);
+    std::tie(left, right) = meter.measure();
+    EXPECT_NEAR(left, 0, 0.02);
+    EXPECT_NEAR(right, 0.4, 0.02);
+    a->stop();
+    ASSERT_TRUE(drainUntil([&] { return system_->activeChannels() == 1; }));
+    EXPECT_TRUE(b->playing());
+    std::tie(left, right) = meter.measure();
+    EXPECT_NEAR(right, 0.4, 0.02);
+    b->stop();
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(SoundSystemTest, ManySoundsAtOnceGrowTheMixerChannels) {
+    std::vector<std::shared_ptr<SoundChannel>> channels;
+    for (int i = 0; i < 100; ++i) {
+        auto channel = system_->play(longSound_, {.volume = 0.01});
+        ASSERT_TRUE(channel) << i;
+        channels.push_back(channel);
+    }
+    EXPECT_EQ(system_->activeChannels(), 100u);
+    for (auto& channel : channels) EXPECT_TRUE(channel->playing());
+    for (auto& channel : channels) channel->stop();
+    ASSERT_TRUE(drainUntil([&] { return system_->activeChannels() == 0; }));
+}
+
+TEST_F(SoundSystemTest, ACompletionListenerCanPlayAgainAndDroppedHandlesKeepPlaying) {
+    // The framework restarts a looping effect from its completion listener; the handle of the first play is
+    // gone by then, and so is the caller's sound object.
+    auto sound = system_->load((dir_ / "short.wav").string());
+    std::shared_ptr<SoundChannel> second;
+    platform::Connection connection;
+    {
+        auto first = system_->play(sound);
+        ASSERT_TRUE(first);
+        connection = first->onComplete([&] { second = system_->play(shortSound_); });
+    }
+    sound.reset();
+    ASSERT_TRUE(drainUntil([&] { return second != nullptr; }));
+    ASSERT_TRUE(drainUntil([&] { return !second->playing(); }));
+    EXPECT_EQ(second->state(), SoundChannel::State::Completed);
+}
+
+TEST_F(SoundSystemTest, ChannelsStaySafeAfterTheSystemIsGone) {
+    auto playing = system_->play(longSound_, {.startMs = 300});
+    auto stopped = system_->play(longSound_);
+    ASSERT_TRUE(playing && stopped);
+    bool completed = false;
+    auto connection = playing->onComplete([&] { completed = true; });
+    stopped->stop();  // its finished event is still in the queue
+    clock_.advance(100);
+    system_.reset();
+    EXPECT_EQ(playing->state(), SoundChannel::State::Stopped);
+    EXPECT_DOUBLE_EQ(playing->positionMs(), 400);
+    playing->setVolume(0.5);
+    playing->setPan(0.5);
+    playing->stop();
+    platform::MainQueue::main().drain();
+    EXPECT_FALSE(completed);
+    // A new system can open the device again.
+    system_ = std::make_unique<SoundSystem>(clock_);
+    EXPECT_TRUE(system_->available());
+}
+
+TEST_F(SoundSystemTest, UnreadableFilesLoadAsNullWithALogLine) {
+    const fs::path garbage = dir_ / "garbage.wav";
+    std::ofstream(garbage) << "this is not a sound";
+    for (const fs::path& path : {dir_ / "missing.wav", garbage}) {
+        std::vector<std::string> lines;
+        platform::ScopedLogSink sink([&](std::string_view channel, std::string_view message) {
+            lines.push_back(std::string(channel) + ": " + std::string(message));
+        });
+        EXPECT_EQ(system_->load(path.string()), nullptr);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(path.string()), std::string::npos) << lines[0];
+    }
+    EXPECT_EQ(system_->play(nullptr), nullptr);
+}
+
+TEST(SoundSystemWithoutDevice, ReportsUnavailableOnceAndPlaysNothing) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    ::setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+    std::vector<std::string> lines;
+    {
+        platform::ScopedLogSink sink([&](std::string_view channel, std::string_view message) {
+            lines.push_back(std::string(channel) + ": " + std::string(message));
+        });
+        platform::ManualClock clock;
+        SoundSystem system(clock);
+        if (old)
+            ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
+        EXPECT_FALSE(system.available());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("sound: Audio device unavailable"), std::string::npos) << lines[0];
+
+        const fs::path file =
+            fs::temp_directory_path() / ("tb_sound_nodev_" + std::to_string(::getpid()) + ".wav");
+        writeTone(file, 0.05);
+        auto sound = system.load(file.string());
+        ASSERT_TRUE(sound);
+        EXPECT_TRUE(sound->silent());
+        EXPECT_EQ(system.play(sound), nullptr);
+        EXPECT_EQ(system.load((file.string() + ".missing")), nullptr);
+        fs::remove(file);
+        EXPECT_EQ(system.activeChannels(), 0u);
+    }
+    EXPECT_EQ(lines.size(), 2u);  // the missing file
+}
+
+}  // namespace
