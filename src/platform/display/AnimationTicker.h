@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/display/Animatable.h"
+
+namespace platform::display {
+
+// Steps its members (clips, particle systems) once per frame. Members are held weakly: one that has
+// died, or a display object that has been disposed, leaves the ticker by itself. A paused member stays
+// but is not stepped. A member added during a step is first stepped on the next frame; one removed
+// during a step is not stepped any more.
+class AnimationTicker : public Animatable {
+public:
+    // Adding a member twice does nothing.
+    void add(const std::shared_ptr<Animatable>& member);
+    void remove(const Animatable* member);
+    bool contains(const Animatable* member) const;
+    void setPaused(const Animatable* member, bool paused);
+    bool isPaused(const Animatable* member) const;
+    void clear();
+    // Members still alive.
+    std::size_t size() const;
+
+    void advanceTime(double seconds) override;
+
+private:
+    struct Member {
+        std::weak_ptr<Animatable> ref;
+        const Animatable* key;
+        bool paused = false;
+        bool removed = false;
+    };
+    static bool gone(const Member& m);
+    std::vector<std::shared_ptr<Member>> members_;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
+
+namespace platform::display {
+
+class Filter;
+class Renderer;
+class Sprite;
+class Stage;
+
+// The base of everything on the display: a transform (position, pivot, scale, rotation in radians),
+// alpha, visibility, touchability and a name; bounds in any object's space; hit tests; events that
+// bubble up the parent chain.
+//
+// Display objects live in std::shared_ptr (create them with std::make_shared). A parent holds its
+// children; a child knows its parent by a plain pointer that the parent clears.
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject() = default;
+    ~DisplayObject() override;
+
+    float x() const { return x_; }
+    float y() const { return y_; }
+    float pivotX() const { return pivotX_; }
+    float pivotY() const { return pivotY_; }
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    float rotation() const { return rotation_; }
+    float alpha() const { return alpha_; }
+    bool visible() const { return visible_; }
+    bool touchable() const { return touchable_; }
+    const std::string& name() const { return name_; }
+
+    void setX(float v);
+    void setY(float v);
+    void setPosition(float x, float y);
+    void setPivotX(float v);
+    void setPivotY(float v);
+    void setPivot(float x, float y);
+    void setScaleX(float v);
+    void setScaleY(float v);
+    void setScale(float v);
+    void setRotation(float radians);
+    void setAlpha(float v);  // kept within 0..1
+    void setVisible(bool v);
+    void setTouchable(bool v) { touchable_ = v; }
+    void setName(std::string n) { name_ = std::move(n); }
+
+    // Width and height in the parent's space, rotation and scale included. Setting them changes the
+    // scale (text fields override this and change their box).
+    float width() const { return bounds().width; }
+    float height() const { return bounds().height; }
+    virtual void setWidth(float w);
+    virtual void setHeight(float h);
+
+    // The object's box in its own coordinates (before its transform).
+    virtual Rectangle localBounds() const = 0;
+    // Bounds in the space of `targetSpace`; null means the root (stage) space.
+    virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
+    Rectangle bounds() const;  // in the parent's space
+
+    // Local to parent.
+    const Matrix& transformationMatrix() const;
+    // From this object's space into `targetSpace` (null: the root space).
+    Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
+    Point localToGlobal(Point local) const;
+    Point globalToLocal(Point global) const;
+
+    // The topmost visible, touchable object under a point given in this object's space, or null.
+    virtual DisplayObject* hitTest(Point local);
+
+    Sprite* parent() const { return parent_; }
+    DisplayObject* root() const;
+    // The stage this object is on, or null.
+    Stage* stage() const;
+    void removeFromParent(bool dispose = false);
+
+    // Marks the object dead, detaches it, releases its content (a container disposes its children),
+    // removes its listeners and its filters. Safe to call more than once; an override calls the base.
+    virtual void dispose();
+    bool isDisposed() const { return disposed_; }
+
+    // Filters applied in order to the object's picture, which is rendered once into a cached texture
+    // and drawn again until the object or its content changes.
+    void setFilters(std::vector<std::shared_ptr<Filter>> filters);
+    void setFilter(std::shared_ptr<Filter> filter);
+    const std::vector<std::shared_ptr<Filter>>& filters() const { return filters_; }
+
+    // Events of a bubbling type run along the parent chain: this object, its parent, and so on.
+    void dispatchEvent(Event& event) override;
+
+    // Draws the object with its filters, if any. `matrix` maps the object's space to the output.
+    void draw(Renderer& renderer, const Matrix& matrix, float alpha);
+
+    // Call when what the object shows changed (texture, text, children); a transform change is
+    // reported by the setters themselves.
+    void contentChanged();
+
+protected:
+    // Draws the object's own content; `matrix` maps its space to the output.
+    virtual void render(Renderer& renderer, const Matrix& matrix, float alpha) = 0;
+    // Called on the root of a tree when something in it changed (the stage asks for a redraw).
+    virtual void treeChanged() {}
+    // Releases what the object holds (textures, children); part of dispose().
+    virtual void releaseContent() {}
+    virtual bool isStageObject() const { return false; }
+
+private:
+    friend class Sprite;
+    void transformChanged();
+    void invalidateFrom(DisplayObject* start);
+    void drawFiltered(Renderer& renderer, const Matrix& matrix, float alpha);
+
+    float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    float alpha_ = 1;
+    bool visible_ = true;
+    bool touchable_ = true;
+    bool disposed_ = false;
+    std::string name_;
+    Sprite* parent_ = nullptr;
+
+    mutable Matrix local_;
+    mutable bool localDirty_ = true;
+
+    std::vector<std::shared_ptr<Filter>> filters_;
+    struct FilterCache;
+    std::shared_ptr<FilterCache> filterCache_;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/base/Image.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Texture.h"
+
+struct SDL_Renderer;
+
+namespace platform::display {
+
+class DisplayObject;
+
+enum class BlendMode { Normal, Add };
+
+// The SDL2 backend. It takes an SDL_Renderer it does not own (accelerated, or SDL's software renderer
+// into a surface) and draws textured, tinted quads through SDL_RenderGeometry, batching consecutive
+// quads that share a page and a blend mode into one call.
+//
+// Destroy the Renderer before the SDL_Renderer: it releases the page textures it uploaded.
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    int outputWidth() const;
+    int outputHeight() const;
+
+    // Fills the whole output with a colour (0xRRGGBB).
+    void clear(std::uint32_t rgb, float alpha = 1);
+
+    // One quad: `rect` in the space that `matrix` maps to the output; the texture (null: a solid quad)
+    // spans the rectangle; `rgb` tints it, `alpha` fades it.
+    void drawQuad(const Texture* texture, const Matrix& matrix, const Rectangle& rect, std::uint32_t rgb,
+                  float alpha, BlendMode blend = BlendMode::Normal);
+    // Sends the pending batch to SDL.
+    void flush();
+
+    // Limits drawing to a rectangle of output pixels; nullopt draws everywhere.
+    void setClip(std::optional<Rectangle> clip);
+
+    // Draws `object` (its own space mapped by `matrix`) into a transparent picture of the given pixel
+    // size and reads it back, with straight alpha. Empty on failure.
+    platform::Image renderToImage(DisplayObject& object, const Matrix& matrix, int width, int height);
+
+    // The pixels of the current output (the frame just drawn, before it is presented).
+    platform::Image readPixels();
+
+    // SDL draw calls since the last resetStats().
+    int drawCalls() const { return drawCalls_; }
+    void resetStats() { drawCalls_ = 0; }
+
+    // Used by Texture::Page when a page goes away.
+    static void forgetPage(Texture::Page& page);
+
+private:
+    struct State;
+    void* handleFor(const Texture& texture);
+    void setBatch(void* handle, BlendMode blend);
+
+    SDL_Renderer* sdl_;
+    std::shared_ptr<State> state_;
+    struct Vertex {
+        float x, y;
+        std::uint8_t r, g, b, a;
+        float u, v;
+    };
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    void* batchHandle_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Normal;
+    int drawCalls_ = 0;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,63 @@
+#include "platform/display/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "platform/base/Log.h"
+#include "platform/display/Renderer.h"
+
+namespace platform::display {
+
+Texture::Page::~Page() { Renderer::forgetPage(*this); }
+
+std::shared_ptr<Texture> Texture::fromImage(platform::Image image) {
+    if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return nullptr;
+    const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    auto page = std::make_shared<Page>(std::move(image));
+    return std::make_shared<Texture>(std::move(page), Rectangle{0, 0, w, h}, Rectangle{0, 0, w, h}, std::nullopt);
+}
+
+std::shared_ptr<Texture> Texture::fromPngFile(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        platform::log("display", "Error. Texture: cannot read '" + path + "': " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        platform::log("display", "Error. Texture: cannot convert '" + path + "': " + SDL_GetError());
+        return nullptr;
+    }
+    platform::Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < rgba->h; ++row) {
+        std::memcpy(&image.rgba[static_cast<std::size_t>(row) * rgba->w * 4],
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return fromImage(std::move(image));
+}
+
+std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, Rectangle region,
+                                              std::optional<Rectangle> frame) {
+    if (!parent) return nullptr;
+    const Rectangle pr{parent->pageRegion_.x + region.x, parent->pageRegion_.y + region.y, region.width,
+                       region.height};
+    auto page = parent->page_;
+    return std::make_shared<Texture>(std::move(page), region, pr, frame);
+}
+
+Rectangle Texture::contentRect() const {
+    if (!frame_) return {0, 0, region_.width, region_.height};
+    return {-frame_->x, -frame_->y, region_.width, region_.height};
+}
+
+}  // namespace platform::display
