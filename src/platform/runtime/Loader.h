@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Image.h"
+#include "platform/base/MainQueue.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace platform {
+
+// Limits of web transfers; tests shorten them.
+struct WebTimeouts {
+    long connectMs = 10000;
+    long totalMs = 30000;
+};
+
+// Asynchronous loads of files and web addresses. Data only: nothing loaded is ever executed.
+//
+// Addresses:
+//   "app:/rel/path" or a relative path  -> inside the package folder; a path that leaves the package
+//                                          folder through ".." is refused
+//   "/abs/path" or "file:///abs/path"   -> read as is
+//   "http://..." or "https://..."       -> libcurl (connect and total timeouts, TLS verification on,
+//                                          at most 5 redirects, body capped at maxBodyBytes)
+//   anything else                       -> refused
+//
+// Completion: never inside the requesting call. The result is posted to the MainQueue and so arrives
+// on the main thread when the loop drains it in a later frame. File loads complete in request order.
+// Failure (missing file, refused address, HTTP status >= 400, timeout, over-size body, undecodable
+// image, malformed XML): the callback gets null and the address is logged on channel "runtime".
+//
+// Web transfers are driven by pump(), which the main loop calls once a frame. A callback whose request
+// was still running when the Loader is destroyed is not called.
+class Loader {
+  public:
+    using Bytes = std::vector<std::uint8_t>;
+    using BytesDone = std::function<void(std::shared_ptr<const Bytes>)>;
+    using TextDone = std::function<void(std::shared_ptr<const std::string>)>;
+    using ImageDone = std::function<void(std::shared_ptr<const Image>)>;
+    using XmlDone = std::function<void(std::shared_ptr<const pugi::xml_document>)>;
+
+    explicit Loader(MainQueue& queue = MainQueue::main());
+    ~Loader();
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
+
+    // The folder that relative and "app:/" addresses are read from (default: the current folder).
+    void setPackageDir(std::filesystem::path dir);
+    const std::filesystem::path& packageDir() const { return packageDir_; }
+
+    void setWebTimeouts(WebTimeouts timeouts) { timeouts_ = timeouts; }
+    const WebTimeouts& webTimeouts() const { return timeouts_; }
+    void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
+    std::size_t maxBodyBytes() const { return maxBodyBytes_; }
+
+    void loadBytes(const std::string& address, BytesDone done);
+    void loadText(const std::string& address, TextDone done);
+    // PNG or JPEG, decoded into straight-alpha RGBA.
+    void loadImage(const std::string& address, ImageDone done);
+    // Null when the document is not well-formed.
+    void loadXml(const std::string& address, XmlDone done);
+
+    // Drives the web transfers; called once a frame by the main loop.
+    void pump();
+
+    // Requests whose callback has not run yet (including those waiting in the queue).
+    std::size_t inFlight() const;
+
+    // Decoders used by the loads, public for the layers that already hold the bytes.
+    static std::shared_ptr<const Image> decodeImage(const Bytes& bytes);
+    static std::shared_ptr<const pugi::xml_document> parseXml(const Bytes& bytes);
+
+  private:
+    struct Web;
+    struct Shared;
+
+    void request(const std::string& address, BytesDone done);
+
+    MainQueue& queue_;
+    std::filesystem::path packageDir_;
+    WebTimeouts timeouts_;
+    std::size_t maxBodyBytes_ = 64u * 1024u * 1024u;
+    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<Web> web_;
+};
+
+}  // namespace platform

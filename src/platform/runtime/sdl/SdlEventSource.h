@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/runtime/EventSource.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class Stage;
+class MainLoop;
+
+// SDL events to the Stage: the left mouse button as a single touch (press = Began, motion while held =
+// Moved, release = Ended; hover is ignored), window focus gained/lost and minimised/restored/shown/hidden
+// to Stage::setActive, size changes to Stage::setSize, quit to MainLoop::requestQuit(0). Each pump also
+// keeps SDL's screen saver in step with Stage::keepAwake.
+class SdlEventSource : public EventSource {
+  public:
+    explicit SdlEventSource(std::uint32_t windowId = 0) : windowId_(windowId) {}
+
+    void pump(Stage& stage, MainLoop& loop) override;
+    void wait(double maxMs) override;
+
+    // Handles one event (public so tests can push synthetic events through it).
+    void handle(const SDL_Event& event, Stage& stage, MainLoop& loop);
+
+  private:
+    std::uint32_t windowId_;
+    bool buttonDown_ = false;
+    bool minimised_ = false;
+    bool focused_ = true;
+    int awakeApplied_ = -1;
+};
+
+}  // namespace platform

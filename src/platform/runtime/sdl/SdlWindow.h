@@ -1,0 +1,60 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform {
+
+// Thrown when SDL, the window or the renderer cannot be created; the message says what failed.
+class SdlError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SdlWindowOptions {
+    std::string title = "Trufflebash";
+    // SDL's offscreen video driver and a software renderer: no display needed.
+    bool headless = false;
+    // Fraction of the usable display height the window takes (portrait, design aspect 768:1364).
+    double fitHeight = 0.9;
+};
+
+// The program's window and its SDL renderer. The window is resizable and portrait, sized to the design
+// aspect 768:1364 and fitted to the usable display area. The renderer is accelerated when available,
+// software otherwise (always software when headless). Initialises SDL's video subsystem for its
+// lifetime. The constructor throws SdlError when there is no display or no renderer can be made.
+class SdlWindow {
+  public:
+    explicit SdlWindow(const SdlWindowOptions& options = {});
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    // Window size in pixels (the renderer's output size).
+    int width() const;
+    int height() const;
+    bool headless() const { return headless_; }
+    bool softwareRenderer() const { return software_; }
+
+    // Fills the window with one colour and presents it.
+    void clear(unsigned char r, unsigned char g, unsigned char b);
+    void present();
+
+    // The window size for a usable display area: the largest portrait 768:1364 rectangle that fits
+    // fitHeight of the area's height and the area's width, at least 1x1.
+    static void fitSize(int usableW, int usableH, double fitHeight, int& w, int& h);
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool headless_ = false;
+    bool software_ = false;
+};
+
+}  // namespace platform
