@@ -1,0 +1,435 @@
+#include "platform/physics/Body.h"
+
+#include <chipmunk/chipmunk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/physics/Diagnostics.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/ShapeGeometry.h"
+#include "platform/physics/Space.h"
+
+namespace platform::physics {
+namespace {
+
+cpVect cp(Vec2 v) {
+    return cpv(v.x, v.y);
+}
+Vec2 vec(cpVect v) {
+    return {v.x, v.y};
+}
+
+cpBodyType engineTypeOf(BodyType type) {
+    switch (type) {
+        case BodyType::Static:
+            return CP_BODY_TYPE_STATIC;
+        case BodyType::Kinematic:
+            return CP_BODY_TYPE_KINEMATIC;
+        case BodyType::Dynamic:
+            break;
+    }
+    return CP_BODY_TYPE_DYNAMIC;
+}
+
+void updateVelocityWithoutGravity(cpBody* body, cpVect, cpFloat damping, cpFloat dt) {
+    cpBodyUpdateVelocity(body, cpvzero, damping, dt);
+}
+
+double cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+}  // namespace
+
+std::shared_ptr<Body> Body::create(BodyType type) {
+    return std::make_shared<Body>(Key{}, type);
+}
+
+Body::Body(Key, BodyType type) : type_(type) {
+    body_ = cpBodyNew(0.0, 0.0);
+    cpBodySetUserData(body_, this);
+    syncEngineType();
+}
+
+Body::~Body() {
+    freeShapes();
+    cpBodyFree(body_);
+}
+
+int Body::engineType() const {
+    if (type_ == BodyType::Dynamic && movementLocked_) {
+        return CP_BODY_TYPE_KINEMATIC;
+    }
+    return engineTypeOf(type_);
+}
+
+bool Body::dynamicInEngine() const {
+    return cpBodyGetType(body_) == CP_BODY_TYPE_DYNAMIC;
+}
+
+void Body::syncEngineType() {
+    const auto wanted = static_cast<cpBodyType>(engineType());
+    if (cpBodyGetType(body_) != wanted) {
+        cpBodySetType(body_, wanted);
+    }
+    if (wanted != CP_BODY_TYPE_DYNAMIC && (wanted == CP_BODY_TYPE_STATIC || movementLocked_)) {
+        cpBodySetVelocity(body_, cpvzero);
+        cpBodySetAngularVelocity(body_, 0.0);
+    }
+    applyMassProperties();
+    for (Joint* joint : joints_) {
+        joint->sync();
+    }
+    refreshShapes();
+}
+
+void Body::setType(BodyType type) {
+    if (type == type_) {
+        return;
+    }
+    type_ = type;
+    syncEngineType();
+}
+
+bool Body::addShape(const Shape& shape) {
+    if (const std::string problem = shape.problem(); !problem.empty()) {
+        Diagnostics::warn("Body.addShape refused a shape: " + problem);
+        return false;
+    }
+    std::vector<Shape> next = specs_;
+    next.push_back(shape);
+    massOverride_.reset();
+    rebuildShapes(next);
+    return true;
+}
+
+bool Body::replaceShapes(const std::vector<Shape>& shapes) {
+    for (const Shape& shape : shapes) {
+        if (const std::string problem = shape.problem(); !problem.empty()) {
+            Diagnostics::warn("Body.replaceShapes kept the old shapes, a new shape was refused: " + problem);
+            return false;
+        }
+    }
+    massOverride_.reset();
+    rebuildShapes(shapes);
+    return true;
+}
+
+void Body::alignToCentreOfMass() {
+    const Vec2 cog = localCog_;
+    if (cog == Vec2{}) {
+        return;
+    }
+    const Vec2 newOrigin = localToWorld(cog);
+    std::vector<Shape> shifted = specs_;
+    for (Shape& shape : shifted) {
+        shape.centre = shape.centre - cog;
+        for (Vec2& p : shape.points) {
+            p = p - cog;
+        }
+    }
+    rebuildShapes(shifted);
+    cpBodySetPosition(body_, cp(newOrigin));
+    refreshShapes();
+}
+
+void Body::freeShapes() {
+    for (auto& slot : slots_) {
+        if (space_ != nullptr) {
+            cpSpaceRemoveShape(space_->handle(), slot->shape);
+        }
+        cpShapeFree(slot->shape);
+    }
+    slots_.clear();
+}
+
+void Body::rebuildShapes(const std::vector<Shape>& shapes) {
+    freeShapes();
+    specs_ = shapes;
+    computeMassProperties();
+    for (const Shape& spec : specs_) {
+        auto slot = std::make_unique<ShapeSlot>();
+        slot->owner = this;
+        slot->spec = spec;
+        cpShape* shape = nullptr;
+        if (spec.kind == Shape::Kind::Circle) {
+            shape = cpCircleShapeNew(body_, spec.radius, cp(spec.centre));
+            slot->circle = true;
+            slot->radius = spec.radius;
+        } else {
+            const ShapeGeometry geometry = ShapeGeometry::of(spec);
+            std::vector<cpVect> verts;
+            verts.reserve(geometry.hull.size());
+            for (const Vec2& p : geometry.hull) {
+                verts.push_back(cp(p));
+            }
+            shape =
+                cpPolyShapeNew(body_, static_cast<int>(verts.size()), verts.data(), cpTransformIdentity, 0.0);
+        }
+        // The engine multiplies the coefficients of a touching pair, so each shape carries the square root
+        // and the pair gets the geometric mean.
+        slot->dynamicFrictionRoot = std::sqrt(spec.material.dynamicFriction);
+        slot->staticFrictionRoot = std::sqrt(spec.material.staticFriction);
+        slot->rollingFriction = spec.material.rollingFriction;
+        cpShapeSetElasticity(shape, std::sqrt(std::max(0.0, spec.material.elasticity)));
+        cpShapeSetFriction(shape, slot->dynamicFrictionRoot);
+        cpShapeSetDensity(shape, spec.material.density / 1000.0);
+        cpShapeSetSensor(shape, spec.sensor);
+        cpShapeSetUserData(shape, slot.get());
+        slot->shape = shape;
+        if (space_ != nullptr) {
+            cpSpaceAddShape(space_->handle(), shape);
+        }
+        slots_.push_back(std::move(slot));
+    }
+    applyMassProperties();
+    refreshShapes();
+}
+
+void Body::computeMassProperties() {
+    struct Part {
+        ShapeGeometry geometry;
+        double mass;
+    };
+    std::vector<Part> parts;
+    parts.reserve(specs_.size());
+    double total = 0.0;
+    Vec2 weighted;
+    double innermost = std::numeric_limits<double>::infinity();
+    for (const Shape& spec : specs_) {
+        Part part{ShapeGeometry::of(spec), 0.0};
+        part.mass = part.geometry.area * spec.material.density / 1000.0;
+        total += part.mass;
+        weighted = weighted + part.geometry.centroid * part.mass;
+        if (!spec.sensor) {
+            innermost = std::min(innermost, part.geometry.innerRadius);
+        }
+        parts.push_back(std::move(part));
+    }
+    localCog_ = total > 0.0 ? weighted * (1.0 / total) : Vec2{};
+    double moment = 0.0;
+    for (const Part& part : parts) {
+        const Vec2 d = part.geometry.centroid - localCog_;
+        moment += part.mass * (part.geometry.unitMoment + d.x * d.x + d.y * d.y);
+    }
+    shapeMass_ = total;
+    shapeMoment_ = moment;
+    sweepRadius_ = std::isfinite(innermost) ? 0.5 * innermost : 0.0;
+}
+
+void Body::applyMassProperties() {
+    const Vec2 origin = position();
+    if (dynamicInEngine()) {
+        double mass = shapeMass_ > 0.0 ? shapeMass_ : 1.0;
+        double moment = shapeMoment_ > 0.0 ? shapeMoment_ : mass;
+        if (massOverride_) {
+            moment *= *massOverride_ / mass;
+            mass = *massOverride_;
+        }
+        if (rotationLocked_) {
+            moment = INFINITY;
+        }
+        cpBodySetMass(body_, mass);
+        cpBodySetMoment(body_, moment);
+    }
+    cpBodySetCenterOfGravity(body_, cp(localCog_));
+    cpBodySetPosition(body_, cp(origin));
+}
+
+void Body::refreshShapes() {
+    if (space_ != nullptr) {
+        cpSpaceReindexShapesForBody(space_->handle(), body_);
+        return;
+    }
+    for (auto& slot : slots_) {
+        cpShapeCacheBB(slot->shape);
+    }
+}
+
+Vec2 Body::position() const {
+    return vec(cpBodyGetPosition(body_));
+}
+
+bool Body::setPosition(Vec2 position) {
+    if (!position.isFinite()) {
+        Diagnostics::warn("Body.setPosition refused " + Diagnostics::text(position) + ": not finite");
+        return false;
+    }
+    cpBodySetPosition(body_, cp(position));
+    refreshShapes();
+    return true;
+}
+
+double Body::angle() const {
+    return cpBodyGetAngle(body_);
+}
+
+bool Body::setAngle(double radians) {
+    if (!std::isfinite(radians)) {
+        Diagnostics::warn("Body.setAngle refused " + Diagnostics::text(radians) + ": not finite");
+        return false;
+    }
+    const cpVect origin = cpBodyGetPosition(body_);
+    cpBodySetAngle(body_, radians);
+    cpBodySetPosition(body_, origin);
+    refreshShapes();
+    return true;
+}
+
+Vec2 Body::velocity() const {
+    return vec(cpBodyGetVelocity(body_));
+}
+
+bool Body::setVelocity(Vec2 velocity) {
+    if (!velocity.isFinite()) {
+        Diagnostics::warn("Body.setVelocity refused " + Diagnostics::text(velocity) + ": not finite");
+        return false;
+    }
+    if (type_ != BodyType::Static && !movementLocked_) {
+        cpBodySetVelocity(body_, cp(velocity));
+    }
+    return true;
+}
+
+double Body::angularVelocity() const {
+    return cpBodyGetAngularVelocity(body_);
+}
+
+bool Body::setAngularVelocity(double radiansPerSecond) {
+    if (!std::isfinite(radiansPerSecond)) {
+        Diagnostics::warn("Body.setAngularVelocity refused " + Diagnostics::text(radiansPerSecond) +
+                          ": not finite");
+        return false;
+    }
+    if (type_ != BodyType::Static && !movementLocked_ && !rotationLocked_) {
+        cpBodySetAngularVelocity(body_, radiansPerSecond);
+    }
+    return true;
+}
+
+Vec2 Body::centreOfMass() const {
+    return localToWorld(localCog_);
+}
+
+Vec2 Body::localToWorld(Vec2 local) const {
+    return vec(cpBodyLocalToWorld(body_, cp(local)));
+}
+
+Vec2 Body::worldToLocal(Vec2 world) const {
+    return vec(cpBodyWorldToLocal(body_, cp(world)));
+}
+
+Bounds Body::bounds() const {
+    if (slots_.empty()) {
+        const Vec2 p = position();
+        return {p.x, p.y, p.x, p.y};
+    }
+    cpBB box = cpShapeCacheBB(slots_.front()->shape);
+    for (std::size_t i = 1; i < slots_.size(); ++i) {
+        box = cpBBMerge(box, cpShapeCacheBB(slots_[i]->shape));
+    }
+    return {box.l, box.b, box.r, box.t};
+}
+
+double Body::mass() const {
+    if (massOverride_) {
+        return *massOverride_;
+    }
+    if (shapeMass_ > 0.0 || type_ != BodyType::Dynamic) {
+        return shapeMass_;
+    }
+    return 1.0;
+}
+
+bool Body::setMass(double mass) {
+    if (type_ != BodyType::Dynamic) {
+        Diagnostics::warn("Body.setMass refused: only a dynamic body takes a mass");
+        return false;
+    }
+    if (!std::isfinite(mass) || mass <= 0.0) {
+        Diagnostics::warn("Body.setMass refused " + Diagnostics::text(mass) + ": not a positive finite mass");
+        return false;
+    }
+    massOverride_ = mass;
+    applyMassProperties();
+    return true;
+}
+
+bool Body::applyImpulse(Vec2 impulse) {
+    return applyImpulseAt(impulse, centreOfMass());
+}
+
+bool Body::applyImpulseAt(Vec2 impulse, Vec2 worldPoint) {
+    if (!impulse.isFinite() || !worldPoint.isFinite()) {
+        Diagnostics::warn("Body.applyImpulse refused " + Diagnostics::text(impulse) + " at " +
+                          Diagnostics::text(worldPoint) + ": not finite");
+        return false;
+    }
+    if (!dynamicInEngine()) {
+        return true;
+    }
+    const double massInverse = 1.0 / cpBodyGetMass(body_);
+    const double moment = cpBodyGetMoment(body_);
+    const double momentInverse = std::isinf(moment) ? 0.0 : 1.0 / moment;
+    const Vec2 v = velocity() + impulse * massInverse;
+    const double w = angularVelocity() + cross(worldPoint - centreOfMass(), impulse) * momentInverse;
+    if (!v.isFinite() || !std::isfinite(w)) {
+        Diagnostics::warn("Body.applyImpulse refused " + Diagnostics::text(impulse) +
+                          ": the resulting velocity would not be finite");
+        return false;
+    }
+    cpBodyApplyImpulseAtWorldPoint(body_, cp(impulse), cp(worldPoint));
+    return true;
+}
+
+bool Body::applyForce(Vec2 force) {
+    return applyForceAt(force, centreOfMass());
+}
+
+bool Body::applyForceAt(Vec2 force, Vec2 worldPoint) {
+    const Vec2 nextForce = force_ + force;
+    const double nextTorque = torque_ + cross(worldPoint - centreOfMass(), force);
+    if (!force.isFinite() || !worldPoint.isFinite() || !nextForce.isFinite() || !std::isfinite(nextTorque)) {
+        Diagnostics::warn("Body.applyForce refused " + Diagnostics::text(force) + " at " +
+                          Diagnostics::text(worldPoint) + ": not finite");
+        return false;
+    }
+    force_ = nextForce;
+    torque_ = nextTorque;
+    hasForce_ = true;
+    return true;
+}
+
+void Body::setRotationLocked(bool locked) {
+    rotationLocked_ = locked;
+    if (locked) {
+        cpBodySetAngularVelocity(body_, 0.0);
+    }
+    applyMassProperties();
+}
+
+void Body::setMovementLocked(bool locked) {
+    if (locked == movementLocked_) {
+        return;
+    }
+    movementLocked_ = locked;
+    syncEngineType();
+}
+
+void Body::setGravityEnabled(bool enabled) {
+    gravityEnabled_ = enabled;
+    cpBodySetVelocityUpdateFunc(body_, enabled ? cpBodyUpdateVelocity : updateVelocityWithoutGravity);
+}
+
+std::vector<std::shared_ptr<Joint>> Body::joints() const {
+    std::vector<std::shared_ptr<Joint>> result;
+    result.reserve(joints_.size());
+    for (Joint* joint : joints_) {
+        result.push_back(joint->shared_from_this());
+    }
+    return result;
+}
+
+}  // namespace platform::physics

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/Bounds.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Shape.h"
+#include "platform/physics/Vec2.h"
+
+struct cpBody;
+struct cpShape;
+
+namespace platform::physics {
+
+class Joint;
+class Space;
+
+enum class BodyType { Static, Dynamic, Kinematic };
+
+// A rigid body and its shapes. Made by Body::create and shared: a space holds the bodies in it, and a joint
+// holds its two bodies, so a handle stays valid after the body leaves its space.
+//
+// Coordinates: the position is the body's origin, which its shapes are drawn around; the centre of mass is
+// kept apart from it (alignToCentreOfMass moves the origin onto it). Angles are radians, turning clockwise on
+// screen. Velocities are those of the centre of mass; a body turns about its centre of mass.
+//
+// Every setter refuses a value that is not finite, logs a line on the "physics" channel and returns false.
+class Body : public std::enable_shared_from_this<Body> {
+  public:
+    static std::shared_ptr<Body> create(BodyType type);
+    ~Body();
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
+
+    BodyType type() const { return type_; }
+    void setType(BodyType type);
+
+    // Shapes. A change keeps the body's position and angle, recomputes its mass from the new shapes (a mass
+    // set by setMass is dropped) and keeps a rotation or movement lock. A refused description changes
+    // nothing.
+    bool addShape(const Shape& shape);
+    bool replaceShapes(const std::vector<Shape>& shapes);
+    void clearShapes() { replaceShapes({}); }
+    const std::vector<Shape>& shapes() const { return specs_; }
+    // Moves the origin onto the centre of mass of the shapes; the shapes keep their place in the world.
+    void alignToCentreOfMass();
+
+    Vec2 position() const;
+    bool setPosition(Vec2 position);
+    double angle() const;
+    // Turns the body about its origin (the origin stays where it is).
+    bool setAngle(double radians);
+    Vec2 velocity() const;
+    // Static bodies and bodies whose movement is locked keep a zero velocity.
+    bool setVelocity(Vec2 velocity);
+    double angularVelocity() const;
+    bool setAngularVelocity(double radiansPerSecond);
+
+    Vec2 centreOfMass() const;  // world coordinates
+    Vec2 localCentreOfMass() const { return localCog_; }
+    Vec2 localToWorld(Vec2 local) const;
+    Vec2 worldToLocal(Vec2 world) const;
+    // The union of the shapes' boxes; a body without shapes gives an empty box at its position.
+    Bounds bounds() const;
+
+    // Mass = sum of shape area * density / 1000. A dynamic body without shapes weighs 1 so that it can be
+    // simulated. setMass (dynamic bodies only) scales the moment of inertia with it and lasts until the
+    // shapes change.
+    double mass() const;
+    bool setMass(double mass);
+
+    // Impulses change the velocity at once; a force acts through the whole next step (all its substeps).
+    // Only dynamic bodies whose movement is not locked respond. An impulse whose result would not be finite
+    // is refused.
+    bool applyImpulse(Vec2 impulse);  // at the centre of mass
+    bool applyImpulseAt(Vec2 impulse, Vec2 worldPoint);
+    bool applyForce(Vec2 force);  // at the centre of mass
+    bool applyForceAt(Vec2 force, Vec2 worldPoint);
+
+    // A locked rotation keeps the angle (angular velocity 0, infinite moment) through shape changes.
+    void setRotationLocked(bool locked);
+    bool rotationLocked() const { return rotationLocked_; }
+    // A dynamic body whose movement is locked stands still like a kinematic body at rest (it neither moves
+    // nor turns) and still reports itself dynamic.
+    void setMovementLocked(bool locked);
+    bool movementLocked() const { return movementLocked_; }
+    void setGravityEnabled(bool enabled);
+    bool gravityEnabled() const { return gravityEnabled_; }
+
+    Space* space() const { return space_; }
+    // The joints attached to this body that are in its space, switched off or not.
+    std::vector<std::shared_ptr<Joint>> joints() const;
+    // The contacts of the last step: every body this one touched during it, collisions and sensor overlaps,
+    // each pair once per kind. A static body's list stays empty unless its space says otherwise
+    // (Space::setStaticContactLists). The list is rebuilt by the next step only, so it may be walked while
+    // reactions change the space.
+    const std::vector<Contact>& contacts() const { return contacts_; }
+
+    // Free for the game: a link back to its element.
+    std::any& userData() { return userData_; }
+    const std::any& userData() const { return userData_; }
+
+  private:
+    friend class Space;
+    friend class Joint;
+    friend struct EngineAccess;
+
+    struct ShapeSlot {
+        Body* owner = nullptr;
+        cpShape* shape = nullptr;
+        Shape spec;
+        bool circle = false;
+        double radius = 0.0;
+        double dynamicFrictionRoot = 0.0;
+        double staticFrictionRoot = 0.0;
+        double rollingFriction = 0.0;
+    };
+    struct Key {};
+
+  public:
+    Body(Key, BodyType type);
+
+  private:
+    int engineType() const;
+    void syncEngineType();
+    void rebuildShapes(const std::vector<Shape>& shapes);
+    void freeShapes();
+    void computeMassProperties();
+    void applyMassProperties();
+    void refreshShapes();
+    bool dynamicInEngine() const;
+
+    cpBody* body_ = nullptr;
+    BodyType type_;
+    std::vector<Shape> specs_;
+    std::vector<std::unique_ptr<ShapeSlot>> slots_;
+    Space* space_ = nullptr;
+    std::vector<Joint*> joints_;
+    std::vector<Contact> contacts_;
+    std::vector<std::pair<Body*, ContactKind>> stepPartners_;
+    std::any userData_;
+
+    double shapeMass_ = 0.0;
+    double shapeMoment_ = 0.0;
+    Vec2 localCog_;
+    std::optional<double> massOverride_;
+    double sweepRadius_ = 0.0;
+    bool rotationLocked_ = false;
+    bool movementLocked_ = false;
+    bool gravityEnabled_ = true;
+    Vec2 force_;
+    double torque_ = 0.0;
+    bool hasForce_ = false;
+};
+
+}  // namespace platform::physics

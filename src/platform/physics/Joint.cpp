@@ -1,0 +1,70 @@
+#include "platform/physics/Joint.h"
+
+#include <chipmunk/chipmunk.h>
+
+#include <string>
+
+#include "platform/physics/Body.h"
+#include "platform/physics/Diagnostics.h"
+#include "platform/physics/Space.h"
+
+namespace platform::physics {
+
+Joint::Joint(std::shared_ptr<Body> a, std::shared_ptr<Body> b) : a_(std::move(a)), b_(std::move(b)) {}
+
+Joint::~Joint() {
+    for (cpConstraint* constraint : constraints_) {
+        cpConstraintFree(constraint);
+    }
+}
+
+bool Joint::bodiesUsable(const std::shared_ptr<Body>& a, const std::shared_ptr<Body>& b, const char* kind) {
+    if (!a || !b) {
+        Diagnostics::warn(std::string(kind) + " not made: a body is missing");
+        return false;
+    }
+    if (a == b) {
+        Diagnostics::warn(std::string(kind) + " not made: both ends are on the same body");
+        return false;
+    }
+    return true;
+}
+
+void Joint::adopt(cpConstraint* constraint) {
+    cpConstraintSetCollideBodies(constraint, collideBodies_);
+    constraints_.push_back(constraint);
+}
+
+void Joint::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    sync();
+}
+
+void Joint::setCollideBodies(bool collide) {
+    collideBodies_ = collide;
+    for (cpConstraint* constraint : constraints_) {
+        cpConstraintSetCollideBodies(constraint, collide);
+    }
+}
+
+bool Joint::shouldAct() const {
+    return space_ != nullptr && enabled_ && (a_->dynamicInEngine() || b_->dynamicInEngine());
+}
+
+void Joint::sync() {
+    const bool act = shouldAct();
+    if (act == acting_) {
+        return;
+    }
+    cpSpace* space = space_ != nullptr ? space_->handle() : nullptr;
+    for (cpConstraint* constraint : constraints_) {
+        if (act) {
+            cpSpaceAddConstraint(space, constraint);
+        } else {
+            cpSpaceRemoveConstraint(cpConstraintGetSpace(constraint), constraint);
+        }
+    }
+    acting_ = act;
+}
+
+}  // namespace platform::physics

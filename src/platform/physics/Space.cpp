@@ -1,0 +1,390 @@
+#include "platform/physics/Space.h"
+
+#include <chipmunk/chipmunk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/physics/Body.h"
+#include "platform/physics/Diagnostics.h"
+#include "platform/physics/Joint.h"
+
+namespace platform::physics {
+namespace {
+
+// Below this sliding speed (units per second) at the contact point, surfaces hold with static friction.
+constexpr double kHoldSpeed = 2.0;
+
+template <typename T>
+void eraseOne(std::vector<T>& list, const T& item) {
+    if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) {
+        list.erase(it);
+    }
+}
+
+Body* ownerOf(cpShape* shape) {
+    return static_cast<Body*>(cpBodyGetUserData(cpShapeGetBody(shape)));
+}
+
+void collectBody(cpShape* shape, cpVect, cpFloat, cpVect, void* data) {
+    auto* found = static_cast<std::vector<Body*>*>(data);
+    Body* body = ownerOf(shape);
+    if (std::find(found->begin(), found->end(), body) == found->end()) {
+        found->push_back(body);
+    }
+}
+
+// Rolling resistance: a force of `resistance` (coefficient times contact impulse) at the rim, opposing the
+// ball's turning relative to the surface, never reversing it.
+void resistRolling(cpBody* ball, cpBody* surface, double radius, double resistance) {
+    if (cpBodyGetType(ball) != CP_BODY_TYPE_DYNAMIC) {
+        return;
+    }
+    const double moment = cpBodyGetMoment(ball);
+    if (!std::isfinite(moment) || moment <= 0.0) {
+        return;
+    }
+    const double relative = cpBodyGetAngularVelocity(ball) - cpBodyGetAngularVelocity(surface);
+    const double most = resistance * radius / moment;
+    const double change = relative > 0.0 ? std::min(relative, most) : std::max(relative, -most);
+    cpBodySetAngularVelocity(ball, cpBodyGetAngularVelocity(ball) - change);
+}
+
+struct Sweep {
+    Body* body;
+    cpVect velocity;
+    double alpha;
+};
+
+}  // namespace
+
+Space::Space() {
+    space_ = cpSpaceNew();
+    cpSpaceSetGravity(space_, cpv(gravity_.x, gravity_.y));
+    cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
+    handler->preSolveFunc = preSolve;
+    handler->postSolveFunc = postSolve;
+    handler->userData = this;
+    world_ = Body::create(BodyType::Static);
+    addBody(world_);
+}
+
+Space::~Space() {
+    for (auto& joint : joints_) {
+        joint->space_ = nullptr;
+        joint->sync();
+    }
+    auto detach = [this](Body& body) {
+        for (auto& slot : body.slots_) {
+            cpSpaceRemoveShape(space_, slot->shape);
+        }
+        cpSpaceRemoveBody(space_, body.body_);
+        body.space_ = nullptr;
+        body.joints_.clear();
+    };
+    for (auto& body : bodies_) {
+        detach(*body);
+    }
+    detach(*world_);
+    // Contact lists point at each other; emptying them lets the bodies go.
+    for (auto& body : bodies_) {
+        body->contacts_.clear();
+    }
+    for (auto& body : retired_) {
+        if (body->space_ == nullptr) {
+            body->contacts_.clear();
+        }
+    }
+    joints_.clear();
+    bodies_.clear();
+    retired_.clear();
+    cpSpaceFree(space_);
+}
+
+bool Space::setGravity(Vec2 gravity) {
+    if (!gravity.isFinite()) {
+        Diagnostics::warn("Space.setGravity refused " + Diagnostics::text(gravity) + ": not finite");
+        return false;
+    }
+    gravity_ = gravity;
+    cpSpaceSetGravity(space_, cpv(gravity.x, gravity.y));
+    return true;
+}
+
+bool Space::step(double dt, int substeps) {
+    if (!std::isfinite(dt) || dt <= 0.0) {
+        Diagnostics::warn("Space.step skipped: dt " + Diagnostics::text(dt) +
+                          " is not a positive finite number");
+        return false;
+    }
+    if (substeps < 1) {
+        Diagnostics::warn("Space.step: " + std::to_string(substeps) + " substeps counted as 1");
+        substeps = 1;
+    }
+    beginContacts();
+    const double part = dt / substeps;
+    for (int i = 0; i < substeps; ++i) {
+        applyForces();
+        guardFastBodies(part);
+        cpSpaceStep(space_, part);
+    }
+    for (auto& body : bodies_) {
+        body->force_ = {};
+        body->torque_ = 0.0;
+        body->hasForce_ = false;
+    }
+    finishContacts();
+    return true;
+}
+
+void Space::add(const std::shared_ptr<Body>& body) {
+    if (!body || body->space_ == this) {
+        return;
+    }
+    if (body->space_ != nullptr) {
+        Diagnostics::warn("Space.add refused a body that is in another space");
+        return;
+    }
+    addBody(body);
+    bodies_.push_back(body);
+}
+
+void Space::addBody(const std::shared_ptr<Body>& body) {
+    cpSpaceAddBody(space_, body->body_);
+    body->space_ = this;
+    for (auto& slot : body->slots_) {
+        cpSpaceAddShape(space_, slot->shape);
+    }
+    body->applyMassProperties();
+    body->refreshShapes();
+}
+
+void Space::remove(const std::shared_ptr<Body>& body) {
+    if (!body || body->space_ != this) {
+        return;
+    }
+    if (body == world_) {
+        Diagnostics::warn("Space.remove kept the world body: it stays in its space");
+        return;
+    }
+    const std::shared_ptr<Body> keep = body;
+    for (const auto& joint : keep->joints()) {
+        remove(joint);
+    }
+    for (auto& slot : keep->slots_) {
+        cpSpaceRemoveShape(space_, slot->shape);
+    }
+    cpSpaceRemoveBody(space_, keep->body_);
+    keep->space_ = nullptr;
+    eraseOne(bodies_, keep);
+    retired_.push_back(keep);
+}
+
+void Space::add(const std::shared_ptr<Joint>& joint) {
+    if (!joint || joint->space_ == this) {
+        return;
+    }
+    if (joint->space_ != nullptr) {
+        Diagnostics::warn("Space.add refused a joint that is in another space");
+        return;
+    }
+    if (joint->a_->space_ != this || joint->b_->space_ != this) {
+        Diagnostics::warn("Space.add refused a joint whose bodies are not both in this space");
+        return;
+    }
+    joint->space_ = this;
+    joints_.push_back(joint);
+    joint->a_->joints_.push_back(joint.get());
+    joint->b_->joints_.push_back(joint.get());
+    joint->sync();
+}
+
+void Space::remove(const std::shared_ptr<Joint>& joint) {
+    if (!joint || joint->space_ != this) {
+        return;
+    }
+    const std::shared_ptr<Joint> keep = joint;
+    keep->space_ = nullptr;
+    keep->sync();
+    eraseOne(keep->a_->joints_, keep.get());
+    eraseOne(keep->b_->joints_, keep.get());
+    eraseOne(joints_, keep);
+}
+
+bool Space::contains(const Body& body) const {
+    return body.space_ == this;
+}
+
+bool Space::contains(const Joint& joint) const {
+    return joint.space_ == this;
+}
+
+std::vector<std::shared_ptr<Body>> Space::bodiesAt(Vec2 point) const {
+    return bodiesNear(point, 0.0);
+}
+
+std::vector<std::shared_ptr<Body>> Space::bodiesNear(Vec2 point, double radius) const {
+    if (!point.isFinite() || !std::isfinite(radius) || radius < 0.0) {
+        Diagnostics::warn("Space query refused point " + Diagnostics::text(point) + " with radius " +
+                          Diagnostics::text(radius) + ": not finite or negative");
+        return {};
+    }
+    std::vector<Body*> found;
+    cpSpacePointQuery(space_, cpv(point.x, point.y), radius, CP_SHAPE_FILTER_ALL, collectBody, &found);
+    std::vector<std::shared_ptr<Body>> result;
+    result.reserve(found.size());
+    for (Body* body : found) {
+        result.push_back(body->shared_from_this());
+    }
+    return result;
+}
+
+void Space::beginContacts() {
+    for (auto& body : bodies_) {
+        body->contacts_.clear();
+        body->stepPartners_.clear();
+    }
+    for (auto& body : retired_) {
+        if (body->space_ == nullptr) {
+            body->contacts_.clear();
+            body->stepPartners_.clear();
+        }
+    }
+    retired_.clear();
+    raw_.clear();
+}
+
+void Space::record(Body* a, Body* b, ContactKind kind) {
+    // Each pair is kept once per step, checked on a body that is not static (a static one may touch many).
+    Body* keeper = a->type_ == BodyType::Static   ? b
+                   : b->type_ == BodyType::Static ? a
+                                                  : std::min(a, b, std::less<Body*>());
+    Body* other = keeper == a ? b : a;
+    for (const auto& [partner, partnerKind] : keeper->stepPartners_) {
+        if (partner == other && partnerKind == kind) {
+            return;
+        }
+    }
+    keeper->stepPartners_.emplace_back(other, kind);
+    raw_.push_back({a, b, kind});
+}
+
+void Space::finishContacts() {
+    for (const RawContact& contact : raw_) {
+        if (contact.a->type_ != BodyType::Static || staticContactLists_) {
+            contact.a->contacts_.push_back({contact.b->shared_from_this(), contact.kind});
+        }
+        if (contact.b->type_ != BodyType::Static || staticContactLists_) {
+            contact.b->contacts_.push_back({contact.a->shared_from_this(), contact.kind});
+        }
+    }
+    raw_.clear();
+}
+
+void Space::applyForces() {
+    for (auto& body : bodies_) {
+        if (body->hasForce_ && body->dynamicInEngine()) {
+            cpBodySetForce(body->body_, cpv(body->force_.x, body->force_.y));
+            cpBodySetTorque(body->body_, body->torque_);
+        }
+    }
+}
+
+void Space::guardFastBodies(double dt) {
+    for (auto& body : bodies_) {
+        const double radius = body->sweepRadius_;
+        if (radius <= 0.0 || !body->dynamicInEngine()) {
+            continue;
+        }
+        const cpVect v = cpBodyGetVelocity(body->body_);
+        if (cpvlengthsq(v) * dt * dt <= radius * radius) {
+            continue;
+        }
+        const cpVect start = cpBodyLocalToWorld(body->body_, cpBodyGetCenterOfGravity(body->body_));
+        Sweep sweep{body.get(), v, 1.0};
+        cpSpaceSegmentQuery(space_, start, cpvadd(start, cpvmult(v, dt)), radius, CP_SHAPE_FILTER_ALL,
+                            sweepHit, &sweep);
+        if (sweep.alpha < 1.0) {
+            // Start the body back along its path so that this substep ends where it meets the shape; its
+            // velocity is untouched and the contact is then solved as usual.
+            const cpVect back = cpvmult(v, -dt * (1.0 - sweep.alpha));
+            cpBodySetPosition(body->body_, cpvadd(cpBodyGetPosition(body->body_), back));
+        }
+    }
+}
+
+void Space::sweepHit(cpShape* shape, cpVect, cpVect normal, double alpha, void* data) {
+    auto* sweep = static_cast<Sweep*>(data);
+    const auto* hit = static_cast<const Body::ShapeSlot*>(cpShapeGetUserData(shape));
+    const Body* other = hit->owner;
+    if (other == sweep->body || hit->spec.sensor || alpha <= 0.0 || alpha >= sweep->alpha ||
+        cpvdot(normal, sweep->velocity) >= 0.0) {
+        return;
+    }
+    const bool meets =
+        std::any_of(sweep->body->slots_.begin(), sweep->body->slots_.end(), [&](const auto& own) {
+            return !own->spec.sensor && own->spec.filter.collidesWith(hit->spec.filter);
+        });
+    if (!meets) {
+        return;
+    }
+    for (const Joint* joint : sweep->body->joints_) {
+        if (joint->acting_ && !joint->collideBodies_ &&
+            (joint->a_.get() == other || joint->b_.get() == other)) {
+            return;
+        }
+    }
+    sweep->alpha = alpha;
+}
+
+cpBool Space::preSolve(cpArbiter* arbiter, cpSpace*, void* data) {
+    auto* self = static_cast<Space*>(data);
+    CP_ARBITER_GET_SHAPES(arbiter, shapeA, shapeB);
+    const auto* a = static_cast<const Body::ShapeSlot*>(cpShapeGetUserData(shapeA));
+    const auto* b = static_cast<const Body::ShapeSlot*>(cpShapeGetUserData(shapeB));
+    const bool sensor = a->spec.sensor || b->spec.sensor;
+    const bool meet =
+        sensor ? a->spec.filter.sensesWith(b->spec.filter) : a->spec.filter.collidesWith(b->spec.filter);
+    if (!meet) {
+        cpArbiterIgnore(arbiter);
+        return cpFalse;
+    }
+    if (!sensor && cpArbiterGetCount(arbiter) > 0 &&
+        (a->staticFrictionRoot != a->dynamicFrictionRoot ||
+         b->staticFrictionRoot != b->dynamicFrictionRoot)) {
+        CP_ARBITER_GET_BODIES(arbiter, bodyA, bodyB);
+        const cpVect point = cpArbiterGetPointA(arbiter, 0);
+        const cpVect relative =
+            cpvsub(cpBodyGetVelocityAtWorldPoint(bodyB, point), cpBodyGetVelocityAtWorldPoint(bodyA, point));
+        const double slip = std::abs(cpvcross(relative, cpArbiterGetNormal(arbiter)));
+        cpArbiterSetFriction(arbiter, slip < kHoldSpeed ? a->staticFrictionRoot * b->staticFrictionRoot
+                                                        : a->dynamicFrictionRoot * b->dynamicFrictionRoot);
+    }
+    self->record(a->owner, b->owner, sensor ? ContactKind::Sensor : ContactKind::Collision);
+    return cpTrue;
+}
+
+void Space::postSolve(cpArbiter* arbiter, cpSpace*, void*) {
+    CP_ARBITER_GET_SHAPES(arbiter, shapeA, shapeB);
+    const auto* a = static_cast<const Body::ShapeSlot*>(cpShapeGetUserData(shapeA));
+    const auto* b = static_cast<const Body::ShapeSlot*>(cpShapeGetUserData(shapeB));
+    if (!a->circle && !b->circle) {
+        return;
+    }
+    const double coefficient = std::sqrt(a->rollingFriction * b->rollingFriction);
+    if (coefficient <= 0.0) {
+        return;
+    }
+    const double normalImpulse =
+        std::abs(cpvdot(cpArbiterTotalImpulse(arbiter), cpArbiterGetNormal(arbiter)));
+    CP_ARBITER_GET_BODIES(arbiter, bodyA, bodyB);
+    if (a->circle) {
+        resistRolling(bodyA, bodyB, a->radius, coefficient * normalImpulse);
+    }
+    if (b->circle) {
+        resistRolling(bodyB, bodyA, b->radius, coefficient * normalImpulse);
+    }
+}
+
+}  // namespace platform::physics

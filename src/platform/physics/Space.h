@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/Contact.h"
+#include "platform/physics/Vec2.h"
+
+struct cpArbiter;
+struct cpShape;
+struct cpSpace;
+struct cpVect;
+
+namespace platform::physics {
+
+class Body;
+class Joint;
+
+// The physics space: bodies and joints stepped together, in space units (design pixels) with y pointing down,
+// gravity (0, 500) by default.
+//
+// The space holds the bodies and joints that are in it. Adding what is already in and removing what is
+// already out change nothing; a body or joint that belongs to another space is refused with a log line.
+// Nothing of the game runs inside the engine's step: contacts are recorded during it and handed out after
+// it (Body::contacts), so every change to the space happens between steps, never inside engine callbacks.
+//
+// Fast bodies: the engine has no continuous collision, so before each substep a dynamic body that would move
+// further than half its inner radius is swept along its path and stopped at the first solid shape it would
+// meet; with that a shell does not pass through thin blocks whatever the number of substeps. Substeps still
+// make contacts and joints stiffer; the game steps with 2.
+class Space {
+  public:
+    Space();
+    ~Space();
+    Space(const Space&) = delete;
+    Space& operator=(const Space&) = delete;
+
+    Vec2 gravity() const { return gravity_; }
+    bool setGravity(Vec2 gravity);
+
+    // Advances the space by dt seconds in `substeps` equal parts, recording contacts over all of them (each
+    // pair once). A dt that is not a positive finite number skips the step with a log line and returns
+    // false; fewer than one substep counts as one.
+    bool step(double dt, int substeps = 1);
+
+    // Null handles are ignored. Adding a body adds its shapes; removing it takes its joints out too.
+    void add(const std::shared_ptr<Body>& body);
+    void remove(const std::shared_ptr<Body>& body);
+    void add(const std::shared_ptr<Joint>& joint);
+    void remove(const std::shared_ptr<Joint>& joint);
+    bool contains(const Body& body) const;
+    bool contains(const Joint& joint) const;
+
+    // The bodies in the space in the order they were added (without the world body), as a copy that may be
+    // walked while bodies are removed.
+    std::vector<std::shared_ptr<Body>> bodies() const { return bodies_; }
+
+    // A static body without shapes that is always in the space: something to pin joints to.
+    const std::shared_ptr<Body>& worldBody() const { return world_; }
+
+    // Whether static bodies get contact lists too. Off by default: a contact with a static body is then
+    // listed on the other body only, while a contact between two bodies that are not static is listed on
+    // both.
+    void setStaticContactLists(bool on) { staticContactLists_ = on; }
+    bool staticContactLists() const { return staticContactLists_; }
+
+    // Bodies with a shape under the point, and bodies with a shape within `radius` of the point; sensors
+    // included, in the engine's order, each body once.
+    std::vector<std::shared_ptr<Body>> bodiesAt(Vec2 point) const;
+    std::vector<std::shared_ptr<Body>> bodiesNear(Vec2 point, double radius) const;
+
+  private:
+    friend class Body;
+    friend class Joint;
+
+    struct RawContact {
+        Body* a;
+        Body* b;
+        ContactKind kind;
+    };
+
+    cpSpace* handle() const { return space_; }
+    void addBody(const std::shared_ptr<Body>& body);
+    void beginContacts();
+    void finishContacts();
+    void record(Body* a, Body* b, ContactKind kind);
+    void applyForces();
+    void guardFastBodies(double dt);
+
+    static unsigned char preSolve(cpArbiter* arbiter, cpSpace* space, void* data);
+    static void postSolve(cpArbiter* arbiter, cpSpace* space, void* data);
+    static void sweepHit(cpShape* shape, cpVect point, cpVect normal, double alpha, void* data);
+
+    cpSpace* space_ = nullptr;
+    Vec2 gravity_{0.0, 500.0};
+    std::shared_ptr<Body> world_;
+    std::vector<std::shared_ptr<Body>> bodies_;
+    std::vector<std::shared_ptr<Joint>> joints_;
+    // Bodies taken out since the last step: their contact lists stay readable until the next step.
+    std::vector<std::shared_ptr<Body>> retired_;
+    std::vector<RawContact> raw_;
+    bool staticContactLists_ = false;
+};
+
+}  // namespace platform::physics
