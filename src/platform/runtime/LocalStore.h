@@ -21,7 +21,8 @@ namespace platform {
 // "runtime" and reported to the caller as false; the value stays set in memory.
 class LocalStore {
   public:
-    // Opens (and reads) the store `name` in `dataDir`. The folder is created when missing. Never null.
+    // Opens (and reads) the store `name` in `dataDir`; the folder is created by the first write.
+    // Never null: a missing file gives an empty store.
     static std::shared_ptr<LocalStore> open(const std::filesystem::path& dataDir, const std::string& name);
 
     std::optional<nlohmann::json> get(const std::string& key) const;
@@ -37,8 +38,9 @@ class LocalStore {
     std::filesystem::path file() const { return file_; }
     const std::string& name() const { return name_; }
 
-    // The file name a store name maps to (without folder): letters, digits, '-' and '_' are kept,
-    // every other byte is written as "%XX", and ".json" is appended.
+    // The file name a store name maps to (without folder): letters, digits, '-', '_' and '.' (except
+    // a leading one) are kept, every other byte is written as "%XX", and ".json" is appended. Very long
+    // names are shortened and end in a hash of the whole name.
     static std::string fileNameFor(const std::string& name);
 
     // Test hook: called before the temporary file is renamed over the store file; returning false

@@ -8,15 +8,15 @@
 namespace platform {
 
 // A wall-clock timer on the main thread. update() is driven once a frame by the main loop (register
-// the timer with MainLoop::addTimer, which holds it weakly) or by hand in tests. Each update emits
-// onTick once for every interval that passed since the last tick (a long frame catches up), and
-// onComplete after the last tick of a timer with a repeat count.
+// the timer with MainLoop::addTimer, which holds it weakly) or by hand in tests. An update at or after
+// the due time emits onTick once (ticks missed in a long frame are dropped, not fired in a burst), and
+// onComplete right after the last tick of a timer with a repeat count.
 class Timer {
   public:
     // repeatCount 0 = ticks for ever. Intervals below 1 ms count as 1 ms.
     Timer(Clock& clock, double intervalMs, int repeatCount = 0);
 
-    void start();  // (re)starts counting from now; ticks already done are kept
+    void start();  // counts from now; no effect while running; a completed timer starts over
     void stop();
     void reset();  // stops and forgets the ticks done
     bool running() const { return running_; }

@@ -13,7 +13,8 @@ class MainLoop;
 
 // SDL events to the Stage: the left mouse button as a single touch (press = Began, motion while held =
 // Moved, release = Ended; hover is ignored), window focus gained/lost and minimised/restored/shown/hidden
-// to Stage::setActive, size changes to Stage::setSize, quit to MainLoop::requestQuit(0). Each pump also
+// to Stage::setActive (active = focused and not minimised; a touch still down when the window becomes
+// inactive is ended there), size changes to Stage::setSize, quit to MainLoop::requestQuit(0). Each pump also
 // keeps SDL's screen saver in step with Stage::keepAwake.
 class SdlEventSource : public EventSource {
   public:
@@ -28,6 +29,8 @@ class SdlEventSource : public EventSource {
   private:
     std::uint32_t windowId_;
     bool buttonDown_ = false;
+    int lastX_ = 0;
+    int lastY_ = 0;
     bool minimised_ = false;
     bool focused_ = true;
     int awakeApplied_ = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -11,7 +12,12 @@ namespace platform {
 // Thrown when SDL, the window or the renderer cannot be created; the message says what failed.
 class SdlError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    enum class Kind { NoDisplay, NoWindow, NoRenderer };
+    SdlError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+  private:
+    Kind kind_;
 };
 
 struct SdlWindowOptions {
@@ -24,7 +30,8 @@ struct SdlWindowOptions {
 
 // The program's window and its SDL renderer. The window is resizable and portrait, sized to the design
 // aspect 768:1364 and fitted to the usable display area. The renderer is accelerated when available,
-// software otherwise (always software when headless). Initialises SDL's video subsystem for its
+// software otherwise (always software when headless, where the window keeps the design size 768x1364
+// since there is no screen to fit). Initialises SDL's video subsystem for its
 // lifetime. The constructor throws SdlError when there is no display or no renderer can be made.
 class SdlWindow {
   public:
@@ -42,7 +49,10 @@ class SdlWindow {
     bool headless() const { return headless_; }
     bool softwareRenderer() const { return software_; }
 
-    // Fills the window with one colour and presents it.
+    // The SDL id of the window (events carry it).
+    std::uint32_t windowId() const;
+
+    // Fills the whole window with one colour; present() shows what was drawn.
     void clear(unsigned char r, unsigned char g, unsigned char b);
     void present();
 

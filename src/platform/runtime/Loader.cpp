@@ -1,0 +1,349 @@
+#include "platform/runtime/Loader.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <pugixml.hpp>
+#include <string_view>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+
+void logFailure(const std::string& address, const std::string& why) {
+    log("runtime", "load failed: " + address + " (" + why + ")");
+}
+
+// The lower-cased scheme of an address ("http", "app", ...), or empty when the address has none.
+// A single letter before ':' is not taken for a scheme.
+std::string schemeOf(const std::string& address) {
+    std::size_t i = 0;
+    while (i < address.size()) {
+        const unsigned char c = static_cast<unsigned char>(address[i]);
+        const bool ok = std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
+        if (!ok)
+            break;
+        ++i;
+    }
+    if (i < 2 || i >= address.size() || address[i] != ':')
+        return {};
+    std::string scheme = address.substr(0, i);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+std::optional<std::string> percentDecode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            return std::nullopt;
+        }
+        const int v = std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16);
+        if (v == 0)
+            return std::nullopt;
+        out.push_back(static_cast<char>(v));
+        i += 2;
+    }
+    return out;
+}
+
+void initCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+struct Loader::Shared {
+    bool alive = true;
+    std::size_t inFlight = 0;
+};
+
+struct Loader::Web {
+    struct Transfer {
+        CURL* easy = nullptr;
+        std::string address;
+        Bytes body;
+        std::size_t cap = 0;
+        bool overCap = false;
+        BytesDone done;
+        char error[CURL_ERROR_SIZE] = {};
+    };
+
+    CURLM* multi = nullptr;
+    std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+
+    static size_t write(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const std::size_t n = size * count;
+        if (t->body.size() + n > t->cap) {
+            t->overCap = true;
+            return 0;  // aborts the transfer
+        }
+        t->body.insert(t->body.end(), data, data + n);
+        return n;
+    }
+
+    ~Web() {
+        for (auto& [easy, t] : transfers) {
+            curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
+        }
+        if (multi)
+            curl_multi_cleanup(multi);
+    }
+};
+
+Loader::Loader(MainQueue& queue)
+    : queue_(queue), packageDir_("."), shared_(std::make_shared<Shared>()), web_(std::make_unique<Web>()) {}
+
+Loader::~Loader() {
+    shared_->alive = false;
+}
+
+void Loader::setPackageDir(fs::path dir) {
+    packageDir_ = std::move(dir);
+}
+
+std::size_t Loader::inFlight() const {
+    return shared_->inFlight;
+}
+
+void Loader::loadBytes(const std::string& address, BytesDone done) {
+    request(address, std::move(done));
+}
+
+void Loader::loadText(const std::string& address, TextDone done) {
+    request(address, [done = std::move(done)](std::shared_ptr<const Bytes> bytes) {
+        if (!bytes)
+            return done(nullptr);
+        done(std::make_shared<const std::string>(bytes->begin(), bytes->end()));
+    });
+}
+
+void Loader::loadImage(const std::string& address, ImageDone done) {
+    request(address, [address, done = std::move(done)](std::shared_ptr<const Bytes> bytes) {
+        if (!bytes)
+            return done(nullptr);
+        auto image = decodeImage(*bytes);
+        if (!image)
+            logFailure(address, "not a PNG or JPEG picture");
+        done(std::move(image));
+    });
+}
+
+void Loader::loadXml(const std::string& address, XmlDone done) {
+    request(address, [address, done = std::move(done)](std::shared_ptr<const Bytes> bytes) {
+        if (!bytes)
+            return done(nullptr);
+        auto doc = parseXml(*bytes);
+        if (!doc)
+            logFailure(address, "not well-formed XML");
+        done(std::move(doc));
+    });
+}
+
+void Loader::request(const std::string& address, BytesDone done) {
+    ++shared_->inFlight;
+    // Every result goes through the queue, so no callback ever runs inside the request.
+    auto finish = [&queue = queue_, shared = shared_, done](std::shared_ptr<const Bytes> bytes) mutable {
+        queue.post([shared, done = std::move(done), bytes = std::move(bytes)]() {
+            if (!shared->alive)
+                return;
+            --shared->inFlight;
+            done(bytes);
+        });
+    };
+    auto failWith = [&](const std::string& why) {
+        logFailure(address, why);
+        finish(nullptr);
+    };
+
+    const std::string scheme = schemeOf(address);
+    if (scheme == "http" || scheme == "https") {
+        initCurl();
+        if (!web_->multi)
+            web_->multi = curl_multi_init();
+        CURL* easy = curl_easy_init();
+        if (!web_->multi || !easy) {
+            if (easy)
+                curl_easy_cleanup(easy);
+            return failWith("cannot start a web request");
+        }
+        auto t = std::make_unique<Web::Transfer>();
+        t->easy = easy;
+        t->address = address;
+        t->cap = maxBodyBytes_;
+        t->done = [finish](std::shared_ptr<const Bytes> bytes) mutable { finish(std::move(bytes)); };
+        curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeouts_.totalMs);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Trufflebash/1.0");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Web::write);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+        if (curl_multi_add_handle(web_->multi, easy) != CURLM_OK) {
+            curl_easy_cleanup(easy);
+            return failWith("cannot start a web request");
+        }
+        web_->transfers.emplace(easy, std::move(t));
+        return;
+    }
+
+    fs::path path;
+    if (scheme.empty()) {
+        path = address;
+        if (!path.is_absolute())
+            path = fs::path();
+        if (path.empty()) {
+            const fs::path rel = fs::path(address).lexically_normal();
+            if (rel.empty() || *rel.begin() == "..")
+                return failWith("outside the package folder");
+            path = packageDir_ / rel;
+        }
+    } else if (scheme == "app") {
+        std::string rest = address.substr(4);
+        rest.erase(0, rest.find_first_not_of('/'));
+        const fs::path rel = fs::path(rest).lexically_normal();
+        if (rest.empty() || rel.empty() || *rel.begin() == "..")
+            return failWith("outside the package folder");
+        path = packageDir_ / rel;
+    } else if (scheme == "file") {
+        std::string rest = address.substr(5);
+        if (rest.rfind("//", 0) != 0)
+            return failWith("malformed file address");
+        rest.erase(0, 2);
+        if (rest.rfind("localhost/", 0) == 0)
+            rest.erase(0, 9);
+        if (rest.empty() || rest[0] != '/')
+            return failWith("file address names another host");
+        auto decoded = percentDecode(rest);
+        if (!decoded)
+            return failWith("malformed file address");
+        path = *decoded;
+    } else {
+        return failWith("address scheme not supported");
+    }
+
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return failWith("no such file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return failWith("cannot open the file");
+    auto bytes = std::make_shared<Bytes>();
+    const auto size = fs::file_size(path, ec);
+    if (!ec)
+        bytes->reserve(static_cast<std::size_t>(size));
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return failWith("read error");
+    finish(std::move(bytes));
+}
+
+void Loader::pump() {
+    if (!web_->multi || web_->transfers.empty())
+        return;
+    int running = 0;
+    curl_multi_perform(web_->multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(web_->multi, &left)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        CURL* easy = msg->easy_handle;
+        const CURLcode result = msg->data.result;
+        auto it = web_->transfers.find(easy);
+        if (it == web_->transfers.end())
+            continue;
+        std::unique_ptr<Web::Transfer> t = std::move(it->second);
+        web_->transfers.erase(it);
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_multi_remove_handle(web_->multi, easy);
+        curl_easy_cleanup(easy);
+
+        std::string why;
+        if (t->overCap || result == CURLE_FILESIZE_EXCEEDED) {
+            why = "reply larger than " + std::to_string(t->cap) + " bytes";
+        } else if (result != CURLE_OK) {
+            why = t->error[0] ? t->error : curl_easy_strerror(result);
+        } else if (status < 200 || status >= 300) {
+            why = "HTTP status " + std::to_string(status);
+        }
+        if (!why.empty()) {
+            logFailure(t->address, why);
+            t->done(nullptr);
+        } else {
+            t->done(std::make_shared<const Bytes>(std::move(t->body)));
+        }
+    }
+}
+
+std::shared_ptr<const Image> Loader::decodeImage(const Bytes& bytes) {
+    if (bytes.empty())
+        return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw)
+        return nullptr;
+    if (!IMG_isPNG(rw) && !IMG_isJPG(rw)) {
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (!decoded)
+        return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba)
+        return nullptr;
+    auto image = std::make_shared<Image>();
+    image->width = rgba->w;
+    image->height = rgba->h;
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    image->rgba.resize(row * static_cast<std::size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(
+            image->rgba.data() + row * static_cast<std::size_t>(y),
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch, row);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+std::shared_ptr<const pugi::xml_document> Loader::parseXml(const Bytes& bytes) {
+    auto doc = std::make_shared<pugi::xml_document>();
+    const pugi::xml_parse_result result = doc->load_buffer(bytes.data(), bytes.size());
+    if (!result)
+        return nullptr;
+    return doc;
+}
+
+}  // namespace platform

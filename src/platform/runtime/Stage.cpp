@@ -1,0 +1,32 @@
+#include "platform/runtime/Stage.h"
+
+#include <cmath>
+
+namespace platform {
+
+void Stage::setSize(int w, int h) {
+    w = w < 0 ? 0 : w;
+    h = h < 0 ? 0 : h;
+    if (w == width_ && h == height_)
+        return;
+    width_ = w;
+    height_ = h;
+    onResize.emit(w, h);
+}
+
+void Stage::setFrameRate(double fps) {
+    frameRate_ = (std::isfinite(fps) && fps > 0) ? fps : 0;
+}
+
+void Stage::setActive(bool active) {
+    if (active == active_)
+        return;
+    active_ = active;
+    if (active) {
+        onActivate.emit();
+    } else {
+        onDeactivate.emit();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "platform/runtime/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/runtime/Stage.h"
+
+namespace platform {
+
+namespace {
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+}
+
+void SdlWindow::fitSize(int usableW, int usableH, double fitHeight, int& w, int& h) {
+    const double aspect = double(Stage::kDesignWidth) / Stage::kDesignHeight;
+    if (!(fitHeight > 0) || fitHeight > 1)
+        fitHeight = 1;
+    double hh = std::floor(std::max(usableH, 1) * fitHeight);
+    double ww = std::round(hh * aspect);
+    if (ww > usableW && usableW > 0) {
+        ww = usableW;
+        hh = std::floor(ww / aspect);
+    }
+    w = std::max(1, static_cast<int>(ww));
+    h = std::max(1, static_cast<int>(hh));
+}
+
+SdlWindow::SdlWindow(const SdlWindowOptions& options) : headless_(options.headless) {
+    if (headless_)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        throw SdlError(SdlError::Kind::NoDisplay,
+                       std::string("no display available (") + SDL_GetError() + ")");
+    }
+    int w = Stage::kDesignWidth;
+    int h = Stage::kDesignHeight;
+    SDL_Rect usable{};
+    // Without a screen the window keeps the design size; with one it is fitted to the usable area.
+    if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        fitSize(usable.w, usable.h, options.fitHeight, w, h);
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(kSubsystems);
+        throw SdlError(SdlError::Kind::NoWindow, "cannot create the window (" + why + ")");
+    }
+    if (!headless_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+        if (!headless_)
+            log("runtime",
+                std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        software_ = true;
+    }
+    if (!renderer_) {
+        const std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(kSubsystems);
+        throw SdlError(SdlError::Kind::NoRenderer, "cannot create a renderer (" + why + ")");
+    }
+}
+
+SdlWindow::~SdlWindow() {
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(kSubsystems);
+}
+
+int SdlWindow::width() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlWindow::height() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+std::uint32_t SdlWindow::windowId() const {
+    return SDL_GetWindowID(window_);
+}
+
+void SdlWindow::clear(unsigned char r, unsigned char g, unsigned char b) {
+    SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlWindow::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace platform
