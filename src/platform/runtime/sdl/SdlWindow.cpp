@@ -29,11 +29,30 @@ void SdlWindow::fitSize(int usableW, int usableH, double fitHeight, int& w, int&
 }
 
 SdlWindow::SdlWindow(const SdlWindowOptions& options) : headless_(options.headless) {
-    if (headless_)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (headless_) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        // Only the drivers of a real screen, tried where one can be: SDL would otherwise fall back to
+        // its offscreen driver, and a windowing system that is not there would print its own errors.
+        std::string drivers;
+        if (SDL_getenv("DISPLAY"))
+            drivers += "x11,";
+        if (SDL_getenv("WAYLAND_DISPLAY"))
+            drivers += "wayland,";
+        drivers += "KMSDRM";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         throw SdlError(SdlError::Kind::NoDisplay,
                        std::string("no display available (") + SDL_GetError() + ")");
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool screenless =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (!headless_ && screenless) {
+        SDL_QuitSubSystem(kSubsystems);
+        throw SdlError(SdlError::Kind::NoDisplay,
+                       std::string("no display available (video driver ") + driver + ")");
     }
     int w = Stage::kDesignWidth;
     int h = Stage::kDesignHeight;
