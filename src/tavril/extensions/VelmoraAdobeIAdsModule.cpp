@@ -1,0 +1,3 @@
+#include "tavril/extensions/VelmoraAdobeIAdsModule.h"
+
+VelmoraAdobeIAdsModule::VelmoraAdobeIAdsModule(Token) {}

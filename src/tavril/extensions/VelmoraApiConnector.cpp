@@ -1,0 +1,3 @@
+#include "tavril/extensions/VelmoraApiConnector.h"
+
+VelmoraApiConnector::VelmoraApiConnector(Token) {}

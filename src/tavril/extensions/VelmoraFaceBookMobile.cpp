@@ -1,0 +1,5 @@
+#include "tavril/extensions/VelmoraFaceBookMobile.h"
+
+VelmoraFaceBookMobile::VelmoraFaceBookMobile(Token) {
+    lookUp(EXTENSION);
+}

@@ -1,0 +1,3 @@
+#include "tavril/extensions/VelmoraFaceBookWeb.h"
+
+VelmoraFaceBookWeb::VelmoraFaceBookWeb(Token) {}

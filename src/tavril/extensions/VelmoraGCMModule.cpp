@@ -1,0 +1,3 @@
+#include "tavril/extensions/VelmoraGCMModule.h"
+
+VelmoraGCMModule::VelmoraGCMModule(Token) {}

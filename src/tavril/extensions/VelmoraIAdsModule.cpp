@@ -1,0 +1,3 @@
+#include "tavril/extensions/VelmoraIAdsModule.h"
+
+VelmoraIAdsModule::VelmoraIAdsModule(Token) {}

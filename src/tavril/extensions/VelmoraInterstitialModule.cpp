@@ -1,0 +1,3 @@
+#include "tavril/extensions/VelmoraInterstitialModule.h"
+
+VelmoraInterstitialModule::VelmoraInterstitialModule(Token) {}

@@ -1,0 +1,3 @@
+#include "tavril/extensions/VelmoraMoreGamesModule.h"
+
+VelmoraMoreGamesModule::VelmoraMoreGamesModule(Token) {}

@@ -1,0 +1,3 @@
+#include "tavril/extensions/VelmoraMyAdMobModule.h"
+
+VelmoraMyAdMobModule::VelmoraMyAdMobModule(Token) {}

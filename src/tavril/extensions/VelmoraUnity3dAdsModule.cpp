@@ -1,0 +1,5 @@
+#include "tavril/extensions/VelmoraUnity3dAdsModule.h"
+
+VelmoraUnity3dAdsModule::VelmoraUnity3dAdsModule(Token) {
+    lookUp(EXTENSION);
+}
