@@ -36,15 +36,14 @@ AudioBuffer renderFinished(const std::string& text, const std::string& name = "T
 double measureLoudnessDb(const AudioBuffer& b) {
     const std::size_t n = b.frames();
     const std::size_t window = std::min<std::size_t>(n, static_cast<std::size_t>(0.3 * kRate));
-    double best = 0;
-    for (std::size_t start = 0; start + window <= n; start += 220) {
-        double sum = 0;
-        for (std::size_t i = start; i < start + window; ++i) {
-            const double r = b.channels == 2 ? b.right[i] : b.left[i];
-            sum += (b.left[i] * b.left[i] + r * r) / 2;
-        }
-        best = std::max(best, sum / window);
+    std::vector<double> sum(n + 1, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r = b.channels == 2 ? b.right[i] : b.left[i];
+        sum[i + 1] = sum[i] + (b.left[i] * b.left[i] + r * r) / 2;
     }
+    double best = 0;
+    for (std::size_t start = 0; start + window <= n; start += 220)
+        best = std::max(best, (sum[start + window] - sum[start]) / window);
     return 10 * std::log10(std::max(best, 1e-20));
 }
 
