@@ -4,7 +4,7 @@ namespace platform::display {
 
 // Something the animation ticker steps once per frame with the frame's time.
 class Animatable {
-public:
+  public:
     virtual ~Animatable() = default;
     virtual void advanceTime(double seconds) = 0;
 };

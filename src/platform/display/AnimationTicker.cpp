@@ -7,21 +7,25 @@
 namespace platform::display {
 
 bool AnimationTicker::gone(const Member& m) {
-    if (m.removed) return true;
+    if (m.removed)
+        return true;
     auto sp = m.ref.lock();
-    if (!sp) return true;
+    if (!sp)
+        return true;
     const auto* obj = dynamic_cast<const DisplayObject*>(sp.get());
     return obj && obj->isDisposed();
 }
 
 void AnimationTicker::add(const std::shared_ptr<Animatable>& member) {
-    if (!member || member.get() == this || contains(member.get())) return;
+    if (!member || member.get() == this || contains(member.get()))
+        return;
     members_.push_back(std::make_shared<Member>(Member{member, member.get()}));
 }
 
 void AnimationTicker::remove(const Animatable* member) {
     for (auto& m : members_) {
-        if (m->key == member) m->removed = true;
+        if (m->key == member)
+            m->removed = true;
     }
     std::erase_if(members_, [](const auto& m) { return m->removed; });
 }
@@ -33,13 +37,15 @@ bool AnimationTicker::contains(const Animatable* member) const {
 
 void AnimationTicker::setPaused(const Animatable* member, bool paused) {
     for (auto& m : members_) {
-        if (m->key == member) m->paused = paused;
+        if (m->key == member)
+            m->paused = paused;
     }
 }
 
 bool AnimationTicker::isPaused(const Animatable* member) const {
     for (const auto& m : members_) {
-        if (m->key == member && !gone(*m)) return m->paused;
+        if (m->key == member && !gone(*m))
+            return m->paused;
     }
     return false;
 }
@@ -57,8 +63,10 @@ std::size_t AnimationTicker::size() const {
 void AnimationTicker::advanceTime(double seconds) {
     const auto snapshot = members_;
     for (const auto& m : snapshot) {
-        if (m->paused || gone(*m)) continue;
-        if (auto sp = m->ref.lock()) sp->advanceTime(seconds);
+        if (m->paused || gone(*m))
+            continue;
+        if (auto sp = m->ref.lock())
+            sp->advanceTime(seconds);
     }
     std::erase_if(members_, [](const auto& m) { return gone(*m); });
 }

@@ -13,7 +13,7 @@ namespace platform::display {
 // but is not stepped. A member added during a step is first stepped on the next frame; one removed
 // during a step is not stepped any more.
 class AnimationTicker : public Animatable {
-public:
+  public:
     // Adding a member twice does nothing.
     void add(const std::shared_ptr<Animatable>& member);
     void remove(const Animatable* member);
@@ -26,7 +26,7 @@ public:
 
     void advanceTime(double seconds) override;
 
-private:
+  private:
     struct Member {
         std::weak_ptr<Animatable> ref;
         const Animatable* key;

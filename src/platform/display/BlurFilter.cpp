@@ -11,25 +11,30 @@ namespace {
 
 // Three box passes along one axis approximate a Gaussian; `radius` is each pass's half width.
 void boxBlur(std::vector<float>& ch, int w, int h, int radius, bool horizontal) {
-    if (radius <= 0) return;
+    if (radius <= 0)
+        return;
     const int n = horizontal ? w : h, lines = horizontal ? h : w;
     std::vector<float> line(static_cast<std::size_t>(n)), out(static_cast<std::size_t>(n));
     const float norm = 1.f / static_cast<float>(2 * radius + 1);
     for (int pass = 0; pass < 3; ++pass) {
         for (int l = 0; l < lines; ++l) {
             auto at = [&](int i) -> float& {
-                return horizontal ? ch[static_cast<std::size_t>(l) * w + i] : ch[static_cast<std::size_t>(i) * w + l];
+                return horizontal ? ch[static_cast<std::size_t>(l) * w + i]
+                                  : ch[static_cast<std::size_t>(i) * w + l];
             };
             for (int i = 0; i < n; ++i) line[static_cast<std::size_t>(i)] = at(i);
             float sum = 0;
             for (int i = -radius; i <= radius; ++i) {
-                if (i >= 0 && i < n) sum += line[static_cast<std::size_t>(i)];
+                if (i >= 0 && i < n)
+                    sum += line[static_cast<std::size_t>(i)];
             }
             for (int i = 0; i < n; ++i) {
                 out[static_cast<std::size_t>(i)] = sum * norm;
                 const int add = i + radius + 1, drop = i - radius;
-                if (add < n) sum += line[static_cast<std::size_t>(add)];
-                if (drop >= 0) sum -= line[static_cast<std::size_t>(drop)];
+                if (add < n)
+                    sum += line[static_cast<std::size_t>(add)];
+                if (drop >= 0)
+                    sum -= line[static_cast<std::size_t>(drop)];
             }
             for (int i = 0; i < n; ++i) at(i) = out[static_cast<std::size_t>(i)];
         }
@@ -41,7 +46,9 @@ void blur2d(std::vector<float>& ch, int w, int h, float bx, float by) {
     boxBlur(ch, w, h, static_cast<int>(std::lround(by / 2)), false);
 }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.f, 255.f)); }
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.f, 255.f));
+}
 
 }  // namespace
 
@@ -52,7 +59,8 @@ std::shared_ptr<BlurFilter> BlurFilter::blur(float bx, float by) {
     return f;
 }
 
-std::shared_ptr<BlurFilter> BlurFilter::glow(std::uint32_t color, float alpha, float bx, float by, float strength) {
+std::shared_ptr<BlurFilter> BlurFilter::glow(std::uint32_t color, float alpha, float bx, float by,
+                                             float strength) {
     auto f = std::make_shared<BlurFilter>(Kind::Glow);
     f->color = color;
     f->alpha = alpha;
@@ -62,8 +70,8 @@ std::shared_ptr<BlurFilter> BlurFilter::glow(std::uint32_t color, float alpha, f
     return f;
 }
 
-std::shared_ptr<BlurFilter> BlurFilter::dropShadow(float distance, float angle, std::uint32_t color, float alpha,
-                                                   float bx, float by, float strength) {
+std::shared_ptr<BlurFilter> BlurFilter::dropShadow(float distance, float angle, std::uint32_t color,
+                                                   float alpha, float bx, float by, float strength) {
     auto f = std::make_shared<BlurFilter>(Kind::DropShadow);
     f->distance = distance;
     f->angle = angle;
@@ -113,11 +121,14 @@ platform::Image BlurFilter::apply(const platform::Image& src) const {
     std::vector<float> shade(n, 0.f);
     for (int y = 0; y < h; ++y) {
         const int sy = y - dy;
-        if (sy < 0 || sy >= h) continue;
+        if (sy < 0 || sy >= h)
+            continue;
         for (int x = 0; x < w; ++x) {
             const int sx = x - dx;
-            if (sx < 0 || sx >= w) continue;
-            shade[static_cast<std::size_t>(y) * w + x] = src.rgba[(static_cast<std::size_t>(sy) * w + sx) * 4 + 3] / 255.f;
+            if (sx < 0 || sx >= w)
+                continue;
+            shade[static_cast<std::size_t>(y) * w + x] =
+                src.rgba[(static_cast<std::size_t>(sy) * w + sx) * 4 + 3] / 255.f;
         }
     }
     blur2d(shade, w, h, blurX, blurY);

@@ -11,15 +11,15 @@ namespace platform::display {
 // strengthened, drawn beneath the picture (the shadow moved by `distance` along `angle`, in degrees,
 // clockwise from the x axis). Blur amounts are in pixels.
 class BlurFilter : public Filter {
-public:
+  public:
     enum class Kind { Blur, Glow, DropShadow };
 
     static std::shared_ptr<BlurFilter> blur(float blurX = 4, float blurY = 4);
     static std::shared_ptr<BlurFilter> glow(std::uint32_t color = 0xFF0000, float alpha = 1, float blurX = 6,
                                             float blurY = 6, float strength = 2);
-    static std::shared_ptr<BlurFilter> dropShadow(float distance = 4, float angle = 45, std::uint32_t color = 0x000000,
-                                                  float alpha = 1, float blurX = 4, float blurY = 4,
-                                                  float strength = 1);
+    static std::shared_ptr<BlurFilter> dropShadow(float distance = 4, float angle = 45,
+                                                  std::uint32_t color = 0x000000, float alpha = 1,
+                                                  float blurX = 4, float blurY = 4, float strength = 1);
 
     explicit BlurFilter(Kind kind) : kind_(kind) {}
 
@@ -34,7 +34,7 @@ public:
     int padding() const override;
     platform::Image apply(const platform::Image& source) const override;
 
-private:
+  private:
     Kind kind_;
 };
 

@@ -16,7 +16,8 @@ Button::Button(std::shared_ptr<Texture> upState, std::string text, std::shared_p
     background_ = std::make_shared<Image>(upTex_);
     contents_->addChild(background_);
     addChild(contents_);
-    if (!text.empty()) label().setText(std::move(text));
+    if (!text.empty())
+        label().setText(std::move(text));
     touchListener_ = addEventListener(Event::TOUCH, [this](Event& e) { onTouch(e); });
     removedListener_ = addEventListener(Event::REMOVED_FROM_STAGE, [this](Event&) {
         pressed_ = false;
@@ -35,13 +36,14 @@ void Button::setUpState(std::shared_ptr<Texture> texture) {
 
 void Button::setDownState(std::shared_ptr<Texture> texture) {
     downTex_ = std::move(texture);
-    if (isDown_) background_->setTexture(downTex_ ? downTex_ : upTex_, true);
+    if (isDown_)
+        background_->setTexture(downTex_ ? downTex_ : upTex_, true);
 }
 
 TextField& Button::label() {
     if (!label_) {
-        label_ = std::make_shared<TextField>(upTex_ ? upTex_->width() : 0, upTex_ ? upTex_->height() : 0, "", "", 12,
-                                             0x000000);
+        label_ = std::make_shared<TextField>(upTex_ ? upTex_->width() : 0, upTex_ ? upTex_->height() : 0, "",
+                                             "", 12, 0x000000);
         label_->setHAlign(HAlign::Center);
         label_->setVAlign(VAlign::Center);
         contents_->addChild(label_);
@@ -49,17 +51,32 @@ TextField& Button::label() {
     return *label_;
 }
 
-const std::string& Button::text() const { return label_ ? label_->text() : kEmpty; }
+const std::string& Button::text() const {
+    return label_ ? label_->text() : kEmpty;
+}
 void Button::setText(const std::string& text) {
-    if (!label_ && text.empty()) return;
+    if (!label_ && text.empty())
+        return;
     label().setText(text);
 }
-void Button::setFontName(const std::string& name) { label().setFontName(name); }
-void Button::setFontSize(float size) { label().setFontSize(size > 0 ? size : 12); }
-void Button::setFontColor(std::uint32_t rgb) { label().setColor(rgb); }
-void Button::setFontBold(bool bold) { label().setBold(bold); }
-void Button::setTextHAlign(HAlign a) { label().setHAlign(a); }
-void Button::setTextVAlign(VAlign a) { label().setVAlign(a); }
+void Button::setFontName(const std::string& name) {
+    label().setFontName(name);
+}
+void Button::setFontSize(float size) {
+    label().setFontSize(size > 0 ? size : 12);
+}
+void Button::setFontColor(std::uint32_t rgb) {
+    label().setColor(rgb);
+}
+void Button::setFontBold(bool bold) {
+    label().setBold(bold);
+}
+void Button::setTextHAlign(HAlign a) {
+    label().setHAlign(a);
+}
+void Button::setTextVAlign(VAlign a) {
+    label().setVAlign(a);
+}
 
 void Button::setAlphaWhenDisabled(float a) {
     alphaWhenDisabled_ = a;
@@ -67,7 +84,8 @@ void Button::setAlphaWhenDisabled(float a) {
 }
 
 void Button::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
     if (!enabled_) {
         pressed_ = false;
@@ -76,7 +94,9 @@ void Button::setEnabled(bool enabled) {
     applyAlpha();
 }
 
-void Button::applyAlpha() { contents_->setAlpha(enabled_ ? 1.f : alphaWhenDisabled_); }
+void Button::applyAlpha() {
+    contents_->setAlpha(enabled_ ? 1.f : alphaWhenDisabled_);
+}
 
 Rectangle Button::localBounds() const {
     return {0, 0, upTex_ ? upTex_->width() : 0, upTex_ ? upTex_->height() : 0};
@@ -87,7 +107,8 @@ Rectangle Button::getBounds(const DisplayObject* targetSpace) const {
 }
 
 DisplayObject* Button::hitTest(Point local) {
-    if (!visible() || !touchable()) return nullptr;
+    if (!visible() || !touchable())
+        return nullptr;
     return localBounds().contains(local) ? this : nullptr;
 }
 
@@ -102,28 +123,33 @@ void Button::setDown(bool down) {
 
 void Button::onTouch(Event& e) {
     auto* te = dynamic_cast<TouchEvent*>(&e);
-    if (!te || !enabled_) return;
+    if (!te || !enabled_)
+        return;
     const Touch* t = te->getTouch(this);
-    if (!t) return;
+    if (!t)
+        return;
     switch (t->phase()) {
         case TouchPhase::Began:
             pressed_ = true;
             setDown(true);
             break;
         case TouchPhase::Moved: {
-            if (!pressed_) break;
+            if (!pressed_)
+                break;
             const Point p = t->getLocation(this);
             const Rectangle b = localBounds();
             const bool near = p.x >= b.x - kDragMargin && p.y >= b.y - kDragMargin &&
                               p.x <= b.right() + kDragMargin && p.y <= b.bottom() + kDragMargin;
-            if (near != isDown_) setDown(near);
+            if (near != isDown_)
+                setDown(near);
             break;
         }
         case TouchPhase::Ended: {
             const bool fire = pressed_ && isDown_;
             pressed_ = false;
             setDown(false);
-            if (fire) dispatchEventWith(Event::TRIGGERED, true);
+            if (fire)
+                dispatchEventWith(Event::TRIGGERED, true);
             break;
         }
     }

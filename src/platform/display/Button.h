@@ -16,7 +16,7 @@ namespace platform::display {
 // "triggered", which bubbles. A disabled button ignores touches and shows alphaWhenDisabled.
 // The whole button is the target of touches on it.
 class Button : public Sprite {
-public:
+  public:
     explicit Button(std::shared_ptr<Texture> upState, std::string text = {},
                     std::shared_ptr<Texture> downState = nullptr);
 
@@ -52,7 +52,7 @@ public:
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(Point local) override;
 
-private:
+  private:
     void onTouch(Event& e);
     void setDown(bool down);
     void applyAlpha();

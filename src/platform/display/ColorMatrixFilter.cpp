@@ -11,7 +11,9 @@ const ColorMatrixFilter::Matrix kIdentity{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1,
 
 ColorMatrixFilter::ColorMatrixFilter() : m_(kIdentity) {}
 
-void ColorMatrixFilter::reset() { m_ = kIdentity; }
+void ColorMatrixFilter::reset() {
+    m_ = kIdentity;
+}
 
 void ColorMatrixFilter::concat(const Matrix& n) {
     Matrix out{};
@@ -19,7 +21,8 @@ void ColorMatrixFilter::concat(const Matrix& n) {
         for (int col = 0; col < 5; ++col) {
             float v = 0;
             for (int k = 0; k < 4; ++k) v += n[row * 5 + k] * m_[k * 5 + col];
-            if (col == 4) v += n[row * 5 + 4];
+            if (col == 4)
+                v += n[row * 5 + 4];
             out[row * 5 + col] = v;
         }
     }
@@ -45,7 +48,8 @@ platform::Image ColorMatrixFilter::apply(const platform::Image& source) const {
         for (int row = 0; row < 4; ++row) {
             const float* r = &m_[static_cast<std::size_t>(row) * 5];
             const float v = r[0] * in[0] + r[1] * in[1] + r[2] * in[2] + r[3] * in[3] + r[4];
-            out.rgba[i + static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.f, 255.f));
+            out.rgba[i + static_cast<std::size_t>(row)] =
+                static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.f, 255.f));
         }
     }
     return out;

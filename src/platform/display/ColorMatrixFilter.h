@@ -10,7 +10,7 @@ namespace platform::display {
 //   R' = m[0]*R + m[1]*G + m[2]*B + m[3]*A + m[4], and likewise G' (m[5..9]), B' (m[10..14]),
 //   A' (m[15..19]); channels and offsets in 0..255.
 class ColorMatrixFilter : public Filter {
-public:
+  public:
     using Matrix = std::array<float, 20>;
 
     ColorMatrixFilter();  // identity
@@ -28,7 +28,7 @@ public:
 
     platform::Image apply(const platform::Image& source) const override;
 
-private:
+  private:
     Matrix m_;
 };
 

@@ -21,65 +21,77 @@ struct DisplayObject::FilterCache {
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::setX(float v) {
-    if (x_ == v) return;
+    if (x_ == v)
+        return;
     x_ = v;
     transformChanged();
 }
 void DisplayObject::setY(float v) {
-    if (y_ == v) return;
+    if (y_ == v)
+        return;
     y_ = v;
     transformChanged();
 }
 void DisplayObject::setPosition(float x, float y) {
-    if (x_ == x && y_ == y) return;
+    if (x_ == x && y_ == y)
+        return;
     x_ = x;
     y_ = y;
     transformChanged();
 }
 void DisplayObject::setPivotX(float v) {
-    if (pivotX_ == v) return;
+    if (pivotX_ == v)
+        return;
     pivotX_ = v;
     transformChanged();
 }
 void DisplayObject::setPivotY(float v) {
-    if (pivotY_ == v) return;
+    if (pivotY_ == v)
+        return;
     pivotY_ = v;
     transformChanged();
 }
 void DisplayObject::setPivot(float x, float y) {
-    if (pivotX_ == x && pivotY_ == y) return;
+    if (pivotX_ == x && pivotY_ == y)
+        return;
     pivotX_ = x;
     pivotY_ = y;
     transformChanged();
 }
 void DisplayObject::setScaleX(float v) {
-    if (scaleX_ == v) return;
+    if (scaleX_ == v)
+        return;
     scaleX_ = v;
     transformChanged();
 }
 void DisplayObject::setScaleY(float v) {
-    if (scaleY_ == v) return;
+    if (scaleY_ == v)
+        return;
     scaleY_ = v;
     transformChanged();
 }
 void DisplayObject::setScale(float v) {
-    if (scaleX_ == v && scaleY_ == v) return;
+    if (scaleX_ == v && scaleY_ == v)
+        return;
     scaleX_ = scaleY_ = v;
     transformChanged();
 }
 void DisplayObject::setRotation(float radians) {
-    if (rotation_ == radians) return;
+    if (rotation_ == radians)
+        return;
     rotation_ = radians;
     transformChanged();
 }
 void DisplayObject::setAlpha(float v) {
     v = std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
-    if (alpha_ == v) return;
+    if (alpha_ == v)
+        return;
     alpha_ = v;
     transformChanged();
 }
 void DisplayObject::setVisible(bool v) {
-    if (visible_ == v) return;
+    if (visible_ == v)
+        return;
     visible_ = v;
     transformChanged();
 }
@@ -88,14 +100,16 @@ void DisplayObject::setWidth(float w) {
     const float sign = scaleX_ < 0 ? -1.f : 1.f;
     setScaleX(sign);
     const float actual = width();
-    if (actual != 0) setScaleX(sign * w / actual);
+    if (actual != 0)
+        setScaleX(sign * w / actual);
 }
 
 void DisplayObject::setHeight(float h) {
     const float sign = scaleY_ < 0 ? -1.f : 1.f;
     setScaleY(sign);
     const float actual = height();
-    if (actual != 0) setScaleY(sign * h / actual);
+    if (actual != 0)
+        setScaleY(sign * h / actual);
 }
 
 const Matrix& DisplayObject::transformationMatrix() const {
@@ -107,16 +121,20 @@ const Matrix& DisplayObject::transformationMatrix() const {
 }
 
 Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) const {
-    if (targetSpace == this) return {};
+    if (targetSpace == this)
+        return {};
     Matrix up;
     for (const DisplayObject* n = this; n; n = n->parent_) {
-        if (n == targetSpace) return up;
+        if (n == targetSpace)
+            return up;
         up = up.then(n->transformationMatrix());
     }
-    if (!targetSpace) return up;
+    if (!targetSpace)
+        return up;
     // The target is not an ancestor: go through the root space.
     Matrix targetUp;
-    for (const DisplayObject* n = targetSpace; n; n = n->parent_) targetUp = targetUp.then(n->transformationMatrix());
+    for (const DisplayObject* n = targetSpace; n; n = n->parent_)
+        targetUp = targetUp.then(n->transformationMatrix());
     return up.then(targetUp.inverted());
 }
 
@@ -124,16 +142,21 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     return getTransformationMatrix(targetSpace).mapRect(localBounds());
 }
 
-Rectangle DisplayObject::bounds() const { return transformationMatrix().mapRect(localBounds()); }
+Rectangle DisplayObject::bounds() const {
+    return transformationMatrix().mapRect(localBounds());
+}
 
-Point DisplayObject::localToGlobal(Point local) const { return getTransformationMatrix(nullptr).apply(local); }
+Point DisplayObject::localToGlobal(Point local) const {
+    return getTransformationMatrix(nullptr).apply(local);
+}
 
 Point DisplayObject::globalToLocal(Point global) const {
     return getTransformationMatrix(nullptr).inverted().apply(global);
 }
 
 DisplayObject* DisplayObject::hitTest(Point local) {
-    if (!visible_ || !touchable_) return nullptr;
+    if (!visible_ || !touchable_)
+        return nullptr;
     return localBounds().contains(local) ? this : nullptr;
 }
 
@@ -157,10 +180,12 @@ void DisplayObject::removeFromParent(bool dispose) {
 }
 
 void DisplayObject::dispose() {
-    if (disposed_) return;
+    if (disposed_)
+        return;
     disposed_ = true;
     auto keep = weak_from_this().lock();
-    if (parent_) parent_->removeChild(this);
+    if (parent_)
+        parent_->removeChild(this);
     releaseContent();
     removeEventListeners();
     filters_.clear();
@@ -171,18 +196,21 @@ void DisplayObject::setFilters(std::vector<std::shared_ptr<Filter>> filters) {
     std::erase(filters, nullptr);
     filters_ = std::move(filters);
     filterCache_.reset();
-    if (!filters_.empty()) filterCache_ = std::make_shared<FilterCache>();
+    if (!filters_.empty())
+        filterCache_ = std::make_shared<FilterCache>();
     contentChanged();
 }
 
 void DisplayObject::setFilter(std::shared_ptr<Filter> filter) {
     std::vector<std::shared_ptr<Filter>> list;
-    if (filter) list.push_back(std::move(filter));
+    if (filter)
+        list.push_back(std::move(filter));
     setFilters(std::move(list));
 }
 
 void DisplayObject::dispatchEvent(Event& event) {
-    if (!event.target()) event.setTarget(this);
+    if (!event.target())
+        event.setTarget(this);
     if (!event.bubbles()) {
         auto keep = weak_from_this().lock();
         invokeListeners(event);
@@ -192,11 +220,13 @@ void DisplayObject::dispatchEvent(Event& event) {
     std::vector<std::shared_ptr<DisplayObject>> keep;
     for (DisplayObject* n = this; n; n = n->parent_) {
         chain.push_back(n);
-        if (auto sp = n->weak_from_this().lock()) keep.push_back(std::move(sp));
+        if (auto sp = n->weak_from_this().lock())
+            keep.push_back(std::move(sp));
     }
     for (DisplayObject* n : chain) {
         n->invokeListeners(event);
-        if (event.propagationStopped()) break;
+        if (event.propagationStopped())
+            break;
     }
 }
 
@@ -209,12 +239,15 @@ void DisplayObject::transformChanged() {
     }
 }
 
-void DisplayObject::contentChanged() { invalidateFrom(this); }
+void DisplayObject::contentChanged() {
+    invalidateFrom(this);
+}
 
 void DisplayObject::invalidateFrom(DisplayObject* start) {
     DisplayObject* last = start;
     for (DisplayObject* n = start; n; n = n->parent_) {
-        if (n->filterCache_) n->filterCache_->valid = false;
+        if (n->filterCache_)
+            n->filterCache_->valid = false;
         last = n;
     }
     last->treeChanged();
@@ -245,14 +278,16 @@ void DisplayObject::drawFiltered(Renderer& renderer, const Matrix& matrix, float
                 renderer.renderToImage(*this, Matrix::translation(pad - b.x, pad - b.y), w, h);
             cache->drawingSource = false;
             for (const auto& f : filters_) {
-                if (img.empty()) break;
+                if (img.empty())
+                    break;
                 img = f->apply(img);
             }
             cache->texture = Texture::fromImage(std::move(img));
             cache->offset = {b.x - pad, b.y - pad};
         }
     }
-    if (!cache->texture) return;
+    if (!cache->texture)
+        return;
     renderer.drawQuad(cache->texture.get(), matrix,
                       {cache->offset.x, cache->offset.y, cache->texture->width(), cache->texture->height()},
                       0xFFFFFF, alpha);

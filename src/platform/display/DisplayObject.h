@@ -22,7 +22,7 @@ class Stage;
 // Display objects live in std::shared_ptr (create them with std::make_shared). A parent holds its
 // children; a child knows its parent by a plain pointer that the parent clears.
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject() = default;
     ~DisplayObject() override;
 
@@ -103,7 +103,7 @@ public:
     // reported by the setters themselves.
     void contentChanged();
 
-protected:
+  protected:
     // Draws the object's own content; `matrix` maps its space to the output.
     virtual void render(Renderer& renderer, const Matrix& matrix, float alpha) = 0;
     // Called on the root of a tree when something in it changed (the stage asks for a redraw).
@@ -112,7 +112,7 @@ protected:
     virtual void releaseContent() {}
     virtual bool isStageObject() const { return false; }
 
-private:
+  private:
     friend class Sprite;
     void transformChanged();
     void invalidateFrom(DisplayObject* start);

@@ -6,12 +6,12 @@ namespace platform::display {
 
 // Sent to every object on the stage that listens for "enterFrame", once per display frame.
 class EnterFrameEvent : public Event {
-public:
+  public:
     explicit EnterFrameEvent(double passedTime) : Event(ENTER_FRAME, false), passedTime_(passedTime) {}
     // Seconds since the previous frame.
     double passedTime() const { return passedTime_; }
 
-private:
+  private:
     double passedTime_;
 };
 

@@ -9,7 +9,7 @@ class EventDispatcher;
 // An event of the display layer: a type text, whether it bubbles up the display tree, and the object
 // it was dispatched on (target) and the one whose listeners run now (currentTarget).
 class Event {
-public:
+  public:
     static constexpr const char* ADDED = "added";
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
     static constexpr const char* REMOVED = "removed";
@@ -41,7 +41,7 @@ public:
     void setTarget(EventDispatcher* t) { target_ = t; }
     void setCurrentTarget(EventDispatcher* t) { currentTarget_ = t; }
 
-private:
+  private:
     std::string type_;
     bool bubbles_;
     bool stopped_ = false;

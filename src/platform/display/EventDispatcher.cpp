@@ -22,9 +22,11 @@ Connection EventDispatcher::addEventListener(std::string type, Listener fn, std:
 
 void EventDispatcher::removeEventListeners(std::string_view type) {
     for (auto& e : entries_) {
-        if (type.empty() || e.type == type) *e.alive = false;
+        if (type.empty() || e.type == type)
+            *e.alive = false;
     }
-    if (dispatchDepth_ == 0) std::erase_if(entries_, [](const Entry& e) { return !*e.alive; });
+    if (dispatchDepth_ == 0)
+        std::erase_if(entries_, [](const Entry& e) { return !*e.alive; });
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
@@ -34,7 +36,8 @@ bool EventDispatcher::hasEventListener(std::string_view type) const {
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {
-    if (!event.target()) event.setTarget(this);
+    if (!event.target())
+        event.setTarget(this);
     invokeListeners(event);
 }
 
@@ -46,13 +49,16 @@ void EventDispatcher::dispatchEventWith(std::string type, bool bubbles) {
 void EventDispatcher::invokeListeners(Event& event) {
     std::vector<Entry> snapshot;
     for (const auto& e : entries_) {
-        if (*e.alive && e.type == event.type()) snapshot.push_back(e);
+        if (*e.alive && e.type == event.type())
+            snapshot.push_back(e);
     }
-    if (snapshot.empty()) return;
+    if (snapshot.empty())
+        return;
     event.setCurrentTarget(this);
     ++dispatchDepth_;
     for (auto& e : snapshot) {
-        if (!*e.alive) continue;
+        if (!*e.alive)
+            continue;
         std::shared_ptr<const void> keep;
         if (e.hasOwner) {
             keep = e.owner.lock();
@@ -62,10 +68,12 @@ void EventDispatcher::invokeListeners(Event& event) {
             }
         }
         e.fn(event);
-        if (event.immediatePropagationStopped()) break;
+        if (event.immediatePropagationStopped())
+            break;
     }
     --dispatchDepth_;
-    if (dispatchDepth_ == 0) std::erase_if(entries_, [](const Entry& e) { return !*e.alive; });
+    if (dispatchDepth_ == 0)
+        std::erase_if(entries_, [](const Entry& e) { return !*e.alive; });
 }
 
 }  // namespace platform::display

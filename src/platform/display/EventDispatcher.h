@@ -15,7 +15,7 @@ namespace platform::display {
 // removed meanwhile and those whose owner has died. Registration returns a token: dropping it removes
 // the listener (call release() on it to keep the listener for the dispatcher's life).
 class EventDispatcher {
-public:
+  public:
     using Listener = std::function<void(Event&)>;
 
     EventDispatcher() = default;
@@ -36,11 +36,11 @@ public:
     virtual void dispatchEvent(Event& event);
     void dispatchEventWith(std::string type, bool bubbles = false);
 
-protected:
+  protected:
     // Calls this dispatcher's own listeners for the event, as currentTarget.
     void invokeListeners(Event& event);
 
-private:
+  private:
     struct Entry {
         std::string type;
         Listener fn;

@@ -14,7 +14,7 @@ namespace platform::display {
 // "DejaVu Sans" (the Debian fonts-dejavu-core files) is registered and is the default family; the
 // game's font configuration maps its own names onto files later.
 class FontRegistry {
-public:
+  public:
     static FontRegistry& shared();
 
     FontRegistry();
@@ -23,7 +23,8 @@ public:
     FontRegistry& operator=(const FontRegistry&) = delete;
 
     // `boldPath` may be empty: bold text is then drawn with the regular file in a bold style.
-    void registerFont(const std::string& family, const std::string& regularPath, const std::string& boldPath = {});
+    void registerFont(const std::string& family, const std::string& regularPath,
+                      const std::string& boldPath = {});
     void setDefaultFamily(const std::string& family);
     const std::string& defaultFamily() const { return default_; }
     bool hasFamily(std::string_view family) const;
@@ -35,7 +36,7 @@ public:
     // the file cannot be opened.
     _TTF_Font* open(const std::string& path, int pointSize);
 
-private:
+  private:
     struct Family {
         std::string regular;
         std::string bold;

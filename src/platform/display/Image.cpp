@@ -4,10 +4,13 @@
 
 namespace platform::display {
 
-Image::Image(std::shared_ptr<Texture> texture) : texture_(std::move(texture)) { readjustSize(); }
+Image::Image(std::shared_ptr<Texture> texture) : texture_(std::move(texture)) {
+    readjustSize();
+}
 
 void Image::setTexture(std::shared_ptr<Texture> texture, bool readjust) {
-    if (texture == texture_) return;
+    if (texture == texture_)
+        return;
     texture_ = std::move(texture);
     if (readjust) {
         readjustSize();
@@ -23,17 +26,20 @@ void Image::readjustSize() {
 }
 
 void Image::setColor(std::uint32_t rgb) {
-    if (color_ == (rgb & 0xFFFFFF)) return;
+    if (color_ == (rgb & 0xFFFFFF))
+        return;
     color_ = rgb & 0xFFFFFF;
     contentChanged();
 }
 
 void Image::render(Renderer& renderer, const Matrix& matrix, float alpha) {
-    if (!texture_ || texture_->width() <= 0 || texture_->height() <= 0) return;
+    if (!texture_ || texture_->width() <= 0 || texture_->height() <= 0)
+        return;
     // The stored pixels sit inside the full frame; scale both when the image was resized.
     const float sx = w_ / texture_->width(), sy = h_ / texture_->height();
     const Rectangle c = texture_->contentRect();
-    renderer.drawQuad(texture_.get(), matrix, {c.x * sx, c.y * sy, c.width * sx, c.height * sy}, color_, alpha);
+    renderer.drawQuad(texture_.get(), matrix, {c.x * sx, c.y * sy, c.width * sx, c.height * sy}, color_,
+                      alpha);
 }
 
 }  // namespace platform::display

@@ -11,7 +11,7 @@ namespace platform::display {
 // A texture drawn from (0, 0) to its full size (a trimmed texture keeps its untrimmed size), tinted by
 // a colour (0xRRGGBB, white shows it as it is).
 class Image : public DisplayObject {
-public:
+  public:
     explicit Image(std::shared_ptr<Texture> texture);
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
@@ -25,11 +25,11 @@ public:
 
     Rectangle localBounds() const override { return {0, 0, w_, h_}; }
 
-protected:
+  protected:
     void render(Renderer& renderer, const Matrix& matrix, float alpha) override;
     void releaseContent() override { texture_.reset(); }
 
-private:
+  private:
     std::shared_ptr<Texture> texture_;
     float w_ = 0, h_ = 0;
     std::uint32_t color_ = 0xFFFFFF;

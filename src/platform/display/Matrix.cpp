@@ -24,13 +24,14 @@ Matrix Matrix::compose(float x, float y, float pivotX, float pivotY, float scale
 }
 
 Matrix Matrix::then(const Matrix& n) const {
-    return {n.a * a + n.c * b,         n.b * a + n.d * b,         n.a * c + n.c * d,
-            n.b * c + n.d * d,         n.a * tx + n.c * ty + n.tx, n.b * tx + n.d * ty + n.ty};
+    return {n.a * a + n.c * b, n.b * a + n.d * b,          n.a * c + n.c * d,
+            n.b * c + n.d * d, n.a * tx + n.c * ty + n.tx, n.b * tx + n.d * ty + n.ty};
 }
 
 Matrix Matrix::inverted() const {
     const float det = a * d - b * c;
-    if (det == 0) return {};
+    if (det == 0)
+        return {};
     const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }

@@ -14,25 +14,29 @@ MovieClip::MovieClip(std::vector<std::shared_ptr<Texture>> frames, double fps)
 }
 
 void MovieClip::setFps(double fps) {
-    if (fps <= 0) return;
+    if (fps <= 0)
+        return;
     fps_ = fps;
     time_ = current_ / fps_;
 }
 
 void MovieClip::show(int frame) {
     current_ = frame;
-    if (!frames_.empty()) setTexture(frames_[static_cast<std::size_t>(frame)]);
+    if (!frames_.empty())
+        setTexture(frames_[static_cast<std::size_t>(frame)]);
 }
 
 void MovieClip::setCurrentFrame(int frame) {
-    if (frames_.empty()) return;
+    if (frames_.empty())
+        return;
     frame = std::clamp(frame, 0, numFrames() - 1);
     time_ = frame / fps_;
     show(frame);
 }
 
 void MovieClip::play() {
-    if (isComplete()) setCurrentFrame(0);
+    if (isComplete())
+        setCurrentFrame(0);
     playing_ = true;
 }
 
@@ -46,7 +50,8 @@ bool MovieClip::isComplete() const {
 }
 
 void MovieClip::addFrame(std::shared_ptr<Texture> frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frames_.push_back(std::move(frame));
     if (frames_.size() == 1) {
         setTexture(frames_.front(), true);
@@ -54,9 +59,11 @@ void MovieClip::addFrame(std::shared_ptr<Texture> frame) {
 }
 
 void MovieClip::advanceTime(double seconds) {
-    if (!playing_ || frames_.empty() || seconds <= 0 || isDisposed()) return;
+    if (!playing_ || frames_.empty() || seconds <= 0 || isDisposed())
+        return;
     const double total = numFrames() / fps_;
-    if (!loop_ && time_ >= total) return;
+    if (!loop_ && time_ >= total)
+        return;
     time_ += seconds;
     int completions = 0;
     if (time_ >= total) {
@@ -69,9 +76,11 @@ void MovieClip::advanceTime(double seconds) {
         }
     }
     const int frame = std::min(numFrames() - 1, static_cast<int>(std::floor(time_ * fps_ + 1e-9)));
-    if (frame != current_) show(frame);
+    if (frame != current_)
+        show(frame);
     if (completions > 0) {
-        if (!loop_) playing_ = false;
+        if (!loop_)
+            playing_ = false;
         auto keep = weak_from_this().lock();
         dispatchEventWith(Event::COMPLETE);
     }

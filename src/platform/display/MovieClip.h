@@ -13,7 +13,7 @@ namespace platform::display {
 // "complete": a looping clip goes on from the first frame, another one stops on its last frame.
 // A clip without frames shows nothing and never completes.
 class MovieClip : public Image, public Animatable {
-public:
+  public:
     MovieClip(std::vector<std::shared_ptr<Texture>> frames, double fps = 12);
 
     int numFrames() const { return static_cast<int>(frames_.size()); }
@@ -42,7 +42,7 @@ public:
     // Appends a frame (the clip's size stays that of its first frame).
     void addFrame(std::shared_ptr<Texture> frame);
 
-private:
+  private:
     void show(int frame);
 
     std::vector<std::shared_ptr<Texture>> frames_;

@@ -5,7 +5,8 @@
 namespace platform::display {
 
 void NativeLayer::treeChanged() {
-    if (owner_) owner_->setRequiresRedraw();
+    if (owner_)
+        owner_->setRequiresRedraw();
 }
 
 }  // namespace platform::display

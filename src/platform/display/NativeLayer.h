@@ -9,14 +9,14 @@ class Stage;
 // The native layer: drawn above the GPU layer, in window pixels and unscaled, for the preroll picture,
 // its progress bar and the border bars around a letterboxed viewport. It takes no touches.
 class NativeLayer : public Sprite {
-public:
+  public:
     explicit NativeLayer(Stage* owner) : owner_(owner) { setTouchable(false); }
     void detachOwner() { owner_ = nullptr; }
 
-protected:
+  protected:
     void treeChanged() override;
 
-private:
+  private:
     Stage* owner_;
 };
 

@@ -7,7 +7,8 @@ namespace platform::display {
 Quad::Quad(float width, float height, std::uint32_t rgb) : w_(width), h_(height), color_(rgb & 0xFFFFFF) {}
 
 void Quad::setColor(std::uint32_t rgb) {
-    if (color_ == (rgb & 0xFFFFFF)) return;
+    if (color_ == (rgb & 0xFFFFFF))
+        return;
     color_ = rgb & 0xFFFFFF;
     contentChanged();
 }

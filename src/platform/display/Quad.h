@@ -8,7 +8,7 @@ namespace platform::display {
 
 // A solid rectangle of a colour (0xRRGGBB), from (0, 0) to its size in its own space.
 class Quad : public DisplayObject {
-public:
+  public:
     Quad(float width, float height, std::uint32_t rgb = 0xFFFFFF);
 
     std::uint32_t color() const { return color_; }
@@ -20,10 +20,10 @@ public:
 
     Rectangle localBounds() const override { return {0, 0, w_, h_}; }
 
-protected:
+  protected:
     void render(Renderer& renderer, const Matrix& matrix, float alpha) override;
 
-private:
+  private:
     float w_, h_;
     std::uint32_t color_;
 };

@@ -20,7 +20,9 @@ struct Rectangle {
     bool isEmpty() const { return width <= 0 || height <= 0; }
 
     // The left and top edges belong to the rectangle, the right and bottom edges do not.
-    bool contains(float px, float py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(float px, float py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
     bool contains(Point p) const { return contains(p.x, p.y); }
 
     // The smallest rectangle holding both.
@@ -33,7 +35,8 @@ struct Rectangle {
     Rectangle intersection(const Rectangle& o) const {
         const float l = std::max(x, o.x), t = std::max(y, o.y);
         const float r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
-        if (r <= l || b <= t) return {l, t, 0, 0};
+        if (r <= l || b <= t)
+            return {l, t, 0, 0};
         return {l, t, r - l, b - t};
     }
 };

@@ -26,7 +26,8 @@ Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer), state_(std::make_sh
 
 Renderer::~Renderer() {
     for (Texture::Page* page : state_->pages) {
-        if (page->handle_) SDL_DestroyTexture(static_cast<SDL_Texture*>(page->handle_));
+        if (page->handle_)
+            SDL_DestroyTexture(static_cast<SDL_Texture*>(page->handle_));
         page->handle_ = nullptr;
         page->owner_.reset();
     }
@@ -34,7 +35,8 @@ Renderer::~Renderer() {
 }
 
 void Renderer::forgetPage(Texture::Page& page) {
-    if (!page.handle_) return;
+    if (!page.handle_)
+        return;
     if (auto owner = page.owner_.lock()) {
         auto* state = static_cast<State*>(owner.get());
         state->pages.erase(&page);
@@ -64,17 +66,20 @@ void Renderer::clear(std::uint32_t rgb, float alpha) {
 
 void* Renderer::handleFor(const Texture& texture) {
     Texture::Page* page = texture.page().get();
-    if (!page) return nullptr;
+    if (!page)
+        return nullptr;
     if (page->handle_) {
         auto owner = page->owner_.lock();
-        if (owner.get() == state_.get()) return page->handle_;
+        if (owner.get() == state_.get())
+            return page->handle_;
         if (!page->uploadFailed_) {
             platform::log("display", "Error. Renderer: a texture page belongs to another renderer");
             page->uploadFailed_ = true;
         }
         return nullptr;
     }
-    if (page->uploadFailed_) return nullptr;
+    if (page->uploadFailed_)
+        return nullptr;
     const platform::Image& img = page->image_;
     if (img.empty()) {
         page->uploadFailed_ = true;
@@ -99,19 +104,22 @@ void* Renderer::handleFor(const Texture& texture) {
 }
 
 void Renderer::setBatch(void* handle, BlendMode blend) {
-    if (!vertices_.empty() && (handle != batchHandle_ || blend != batchBlend_)) flush();
+    if (!vertices_.empty() && (handle != batchHandle_ || blend != batchBlend_))
+        flush();
     batchHandle_ = handle;
     batchBlend_ = blend;
 }
 
 void Renderer::drawQuad(const Texture* texture, const Matrix& m, const Rectangle& rect, std::uint32_t rgb,
                         float alpha, BlendMode blend) {
-    if (alpha <= 0) return;
+    if (alpha <= 0)
+        return;
     void* handle = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture) {
         handle = handleFor(*texture);
-        if (!handle) return;
+        if (!handle)
+            return;
         const auto& page = *texture->page();
         const Rectangle& pr = texture->pageRegion();
         u0 = pr.x / page.width();
@@ -135,7 +143,8 @@ void Renderer::drawQuad(const Texture* texture, const Matrix& m, const Rectangle
 }
 
 void Renderer::flush() {
-    if (vertices_.empty()) return;
+    if (vertices_.empty())
+        return;
     const SDL_BlendMode mode = batchBlend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     auto* tex = static_cast<SDL_Texture*>(batchHandle_);
     if (tex) {
@@ -144,7 +153,8 @@ void Renderer::flush() {
         SDL_SetRenderDrawBlendMode(sdl_, mode);
     }
     SDL_RenderGeometry(sdl_, tex, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
-                       static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();
@@ -158,7 +168,8 @@ void Renderer::setClip(std::optional<Rectangle> clip) {
     }
     SDL_Rect r{static_cast<int>(clip->x), static_cast<int>(clip->y), static_cast<int>(clip->width),
                static_cast<int>(clip->height)};
-    if (r.w <= 0 || r.h <= 0) r = SDL_Rect{0, 0, 0, 0};
+    if (r.w <= 0 || r.h <= 0)
+        r = SDL_Rect{0, 0, 0, 0};
     SDL_RenderSetClipRect(sdl_, &r);
 }
 
@@ -179,18 +190,21 @@ platform::Image readTarget(SDL_Renderer* sdl, int w, int h) {
 }  // namespace
 
 platform::Image Renderer::renderToImage(DisplayObject& object, const Matrix& matrix, int width, int height) {
-    if (width <= 0 || height <= 0) return {};
+    if (width <= 0 || height <= 0)
+        return {};
     flush();
     SDL_Texture* target =
         SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target) {
-        platform::log("display", std::string("Error. Renderer: cannot create a render target: ") + SDL_GetError());
+        platform::log("display",
+                      std::string("Error. Renderer: cannot create a render target: ") + SDL_GetError());
         return {};
     }
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
     SDL_Rect clip{};
     const bool clipped = SDL_RenderIsClipEnabled(sdl_);
-    if (clipped) SDL_RenderGetClipRect(sdl_, &clip);
+    if (clipped)
+        SDL_RenderGetClipRect(sdl_, &clip);
     SDL_SetRenderTarget(sdl_, target);
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
@@ -204,8 +218,10 @@ platform::Image Renderer::renderToImage(DisplayObject& object, const Matrix& mat
     // Drawing over transparent black leaves colours multiplied by their coverage; undo that.
     for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
         const unsigned a = img.rgba[i + 3];
-        if (a == 0 || a == 255) continue;
-        for (int c = 0; c < 3; ++c) img.rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, img.rgba[i + c] * 255u / a));
+        if (a == 0 || a == 255)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            img.rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, img.rgba[i + c] * 255u / a));
     }
     return img;
 }

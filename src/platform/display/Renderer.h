@@ -23,7 +23,7 @@ enum class BlendMode { Normal, Add };
 //
 // Destroy the Renderer before the SDL_Renderer: it releases the page textures it uploaded.
 class Renderer {
-public:
+  public:
     explicit Renderer(SDL_Renderer* renderer);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -60,7 +60,7 @@ public:
     // Used by Texture::Page when a page goes away.
     static void forgetPage(Texture::Page& page);
 
-private:
+  private:
     struct State;
     void* handleFor(const Texture& texture);
     void setBatch(void* handle, BlendMode blend);

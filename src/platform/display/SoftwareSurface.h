@@ -12,7 +12,7 @@ namespace platform::display {
 // SDL's software renderer drawing into a memory surface (RGBA, no window): for headless runs, tests
 // and benchmarks. valid() is false (with a log line) when SDL could not make it.
 class SoftwareSurface {
-public:
+  public:
     SoftwareSurface(int width, int height);
     ~SoftwareSurface();
     SoftwareSurface(const SoftwareSurface&) = delete;
@@ -28,7 +28,7 @@ public:
     std::uint32_t pixel(int x, int y) const;
     platform::Image toImage() const;
 
-private:
+  private:
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -17,11 +17,13 @@ DisplayObject* Sprite::addChild(std::shared_ptr<DisplayObject> child) {
 }
 
 DisplayObject* Sprite::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
-    if (!child) return nullptr;
+    if (!child)
+        return nullptr;
     // Refuse cycles: the child may not be this container or one of its ancestors.
     for (const DisplayObject* n = this; n; n = n->parent_) {
         if (n == child.get()) {
-            platform::log("display", "Error. addChild: an object cannot be added to itself or to one of its children");
+            platform::log("display",
+                          "Error. addChild: an object cannot be added to itself or to one of its children");
             return nullptr;
         }
     }
@@ -33,7 +35,8 @@ DisplayObject* Sprite::addChildAt(std::shared_ptr<DisplayObject> child, int inde
         setChildIndex(child.get(), index);
         return child.get();
     }
-    if (child->parent_) child->parent_->removeChild(child.get());
+    if (child->parent_)
+        child->parent_->removeChild(child.get());
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
@@ -42,17 +45,20 @@ DisplayObject* Sprite::addChildAt(std::shared_ptr<DisplayObject> child, int inde
 
     Event added(Event::ADDED, true);
     child->dispatchEvent(added);
-    if (stage() && child->parent_ == this) broadcast(child.get(), Event::ADDED_TO_STAGE);
+    if (stage() && child->parent_ == this)
+        broadcast(child.get(), Event::ADDED_TO_STAGE);
     return child.get();
 }
 
 std::shared_ptr<DisplayObject> Sprite::removeChild(DisplayObject* child, bool dispose) {
     int index = getChildIndex(child);
-    if (index < 0) return nullptr;
+    if (index < 0)
+        return nullptr;
     std::shared_ptr<DisplayObject> keep = children_[static_cast<std::size_t>(index)];
     Event removed(Event::REMOVED, true);
     child->dispatchEvent(removed);
-    if (stage()) broadcast(child, Event::REMOVED_FROM_STAGE);
+    if (stage())
+        broadcast(child, Event::REMOVED_FROM_STAGE);
     // Listeners may have moved the child meanwhile.
     index = getChildIndex(child);
     if (index >= 0) {
@@ -60,7 +66,8 @@ std::shared_ptr<DisplayObject> Sprite::removeChild(DisplayObject* child, bool di
         child->parent_ = nullptr;
         contentChanged();
     }
-    if (dispose) child->dispose();
+    if (dispose)
+        child->dispose();
     return keep;
 }
 
@@ -70,7 +77,8 @@ std::shared_ptr<DisplayObject> Sprite::removeChildAt(int index, bool dispose) {
 }
 
 void Sprite::removeChildren(int begin, int end, bool dispose) {
-    if (end < 0 || end >= numChildren()) end = numChildren() - 1;
+    if (end < 0 || end >= numChildren())
+        end = numChildren() - 1;
     begin = std::max(begin, 0);
     std::vector<std::shared_ptr<DisplayObject>> list;
     for (int i = begin; i <= end; ++i) list.push_back(children_[static_cast<std::size_t>(i)]);
@@ -78,13 +86,15 @@ void Sprite::removeChildren(int begin, int end, bool dispose) {
 }
 
 DisplayObject* Sprite::getChildAt(int index) const {
-    if (index < 0 || index >= numChildren()) return nullptr;
+    if (index < 0 || index >= numChildren())
+        return nullptr;
     return children_[static_cast<std::size_t>(index)].get();
 }
 
 DisplayObject* Sprite::getChildByName(std::string_view name) const {
     for (const auto& c : children_) {
-        if (c->name() == name) return c.get();
+        if (c->name() == name)
+            return c.get();
     }
     return nullptr;
 }
@@ -96,16 +106,19 @@ std::shared_ptr<DisplayObject> Sprite::childPtr(const DisplayObject* child) cons
 
 int Sprite::getChildIndex(const DisplayObject* child) const {
     for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == child) return static_cast<int>(i);
+        if (children_[i].get() == child)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 void Sprite::setChildIndex(DisplayObject* child, int index) {
     const int from = getChildIndex(child);
-    if (from < 0) return;
+    if (from < 0)
+        return;
     index = std::clamp(index, 0, numChildren() - 1);
-    if (from == index) return;
+    if (from == index)
+        return;
     auto keep = children_[static_cast<std::size_t>(from)];
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(keep));
@@ -117,21 +130,27 @@ void Sprite::swapChildren(DisplayObject* a, DisplayObject* b) {
 }
 
 void Sprite::swapChildrenAt(int i, int j) {
-    if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren() || i == j) return;
+    if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren() || i == j)
+        return;
     std::swap(children_[static_cast<std::size_t>(i)], children_[static_cast<std::size_t>(j)]);
     contentChanged();
 }
 
-void Sprite::bringToFront(DisplayObject* child) { setChildIndex(child, numChildren() - 1); }
+void Sprite::bringToFront(DisplayObject* child) {
+    setChildIndex(child, numChildren() - 1);
+}
 
 bool Sprite::contains(const DisplayObject* object) const {
     for (const DisplayObject* n = object; n; n = n->parent_) {
-        if (n == this) return true;
+        if (n == this)
+            return true;
     }
     return false;
 }
 
-Rectangle Sprite::localBounds() const { return getBounds(this); }
+Rectangle Sprite::localBounds() const {
+    return getBounds(this);
+}
 
 Rectangle Sprite::getBounds(const DisplayObject* targetSpace) const {
     const Matrix m = getTransformationMatrix(targetSpace);
@@ -159,11 +178,14 @@ Rectangle Sprite::getBounds(const DisplayObject* targetSpace) const {
 }
 
 DisplayObject* Sprite::hitTest(Point local) {
-    if (!visible() || !touchable()) return nullptr;
+    if (!visible() || !touchable())
+        return nullptr;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         const Matrix& m = (*it)->transformationMatrix();
-        if (!m.invertible()) continue;
-        if (DisplayObject* hit = (*it)->hitTest(m.inverted().apply(local))) return hit;
+        if (!m.invertible())
+            continue;
+        if (DisplayObject* hit = (*it)->hitTest(m.inverted().apply(local)))
+            return hit;
     }
     return nullptr;
 }
@@ -171,7 +193,8 @@ DisplayObject* Sprite::hitTest(Point local) {
 void Sprite::render(Renderer& renderer, const Matrix& matrix, float alpha) {
     for (std::size_t i = 0; i < children_.size(); ++i) {
         DisplayObject* c = children_[i].get();
-        if (!c->visible() || c->alpha() <= 0 || c->scaleX() == 0 || c->scaleY() == 0) continue;
+        if (!c->visible() || c->alpha() <= 0 || c->scaleX() == 0 || c->scaleY() == 0)
+            continue;
         c->draw(renderer, c->transformationMatrix().then(matrix), alpha * c->alpha());
     }
 }
@@ -188,13 +211,15 @@ void Sprite::broadcast(DisplayObject* from, const char* type) {
     while (!stack.empty()) {
         DisplayObject* n = stack.back();
         stack.pop_back();
-        if (auto sp = n->weak_from_this().lock()) order.push_back(std::move(sp));
+        if (auto sp = n->weak_from_this().lock())
+            order.push_back(std::move(sp));
         if (auto* s = dynamic_cast<Sprite*>(n)) {
             for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(it->get());
         }
     }
     for (auto& n : order) {
-        if (!n->stage()) continue;
+        if (!n->stage())
+            continue;
         Event e(type, false);
         n->dispatchEvent(e);
     }

@@ -13,7 +13,7 @@ namespace platform::display {
 // descendants, parent first; removal sends "removed" and "removedFromStage" the same way, before the
 // child leaves. Everything is synchronous.
 class Sprite : public DisplayObject {
-public:
+  public:
     Sprite() = default;
     ~Sprite() override;
 
@@ -51,11 +51,11 @@ public:
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(Point local) override;
 
-protected:
+  protected:
     void render(Renderer& renderer, const Matrix& matrix, float alpha) override;
     void releaseContent() override;
 
-private:
+  private:
     void broadcast(DisplayObject* from, const char* type);
 
     std::vector<std::shared_ptr<DisplayObject>> children_;

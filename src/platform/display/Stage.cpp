@@ -14,7 +14,9 @@ Stage::Stage(float stageWidth, float stageHeight)
       windowHeight_(static_cast<int>(stageHeight)),
       native_(std::make_shared<NativeLayer>(this)) {}
 
-Stage::~Stage() { native_->detachOwner(); }
+Stage::~Stage() {
+    native_->detachOwner();
+}
 
 void Stage::setStageSize(float width, float height) {
     stageWidth_ = width;
@@ -54,13 +56,16 @@ Point Stage::windowToStage(float windowX, float windowY) const {
 }
 
 DisplayObject* Stage::hitTest(Point local) {
-    if (!visible() || !touchable()) return nullptr;
-    if (DisplayObject* hit = Sprite::hitTest(local)) return hit;
+    if (!visible() || !touchable())
+        return nullptr;
+    if (DisplayObject* hit = Sprite::hitTest(local))
+        return hit;
     return Rectangle{0, 0, stageWidth_, stageHeight_}.contains(local) ? this : nullptr;
 }
 
 void Stage::advanceTime(double seconds) {
-    if (!running_) return;
+    if (!running_)
+        return;
     juggler_.advanceTime(seconds);
     tweens_.advanceFrame();
 
@@ -70,7 +75,8 @@ void Stage::advanceTime(double seconds) {
         DisplayObject* n = stack.back();
         stack.pop_back();
         if (n->hasEventListener(Event::ENTER_FRAME)) {
-            if (auto sp = n->weak_from_this().lock()) listeners.push_back(std::move(sp));
+            if (auto sp = n->weak_from_this().lock())
+                listeners.push_back(std::move(sp));
         }
         if (auto* s = dynamic_cast<Sprite*>(n)) {
             const auto& kids = s->children();
@@ -78,23 +84,28 @@ void Stage::advanceTime(double seconds) {
         }
     }
     for (auto& n : listeners) {
-        if (n.get() != this && !n->stage()) continue;
+        if (n.get() != this && !n->stage())
+            continue;
         EnterFrameEvent e(seconds);
         n->dispatchEvent(e);
     }
 }
 
 bool Stage::render(Renderer& renderer) {
-    if (!running_) return false;
-    if (skipUnchanged_ && !dirty_) return false;
+    if (!running_)
+        return false;
+    if (skipUnchanged_ && !dirty_)
+        return false;
     dirty_ = false;
     renderer.setClip(std::nullopt);
     renderer.clear(0x000000);
-    const Rectangle out{0, 0, static_cast<float>(renderer.outputWidth()), static_cast<float>(renderer.outputHeight())};
+    const Rectangle out{0, 0, static_cast<float>(renderer.outputWidth()),
+                        static_cast<float>(renderer.outputHeight())};
     renderer.setClip(viewport_.intersection(out));
     const Matrix m = stageToWindow();
     renderer.drawQuad(nullptr, m, {0, 0, stageWidth_, stageHeight_}, color_, 1);
-    if (visible() && alpha() > 0) Sprite::render(renderer, m, alpha());
+    if (visible() && alpha() > 0)
+        Sprite::render(renderer, m, alpha());
     renderer.setClip(std::nullopt);
     if (native_->visible() && native_->alpha() > 0) {
         native_->draw(renderer, native_->transformationMatrix(), native_->alpha());
@@ -104,30 +115,35 @@ bool Stage::render(Renderer& renderer) {
 }
 
 void Stage::handlePointer(TouchPhase phase, float windowX, float windowY) {
-    if (!running_) return;
+    if (!running_)
+        return;
     const Point p = windowToStage(windowX, windowY);
     std::shared_ptr<DisplayObject> target;
     switch (phase) {
         case TouchPhase::Began: {
             DisplayObject* hit = hitTest(p);
             touching_ = hit != nullptr;
-            if (!hit) return;
+            if (!hit)
+                return;
             target = hit->weak_from_this().lock();
             touch_.set(TouchPhase::Began, p, p, target);
             break;
         }
         case TouchPhase::Moved:
         case TouchPhase::Ended: {
-            if (!touching_) return;
+            if (!touching_)
+                return;
             const Point previous{touch_.globalX(), touch_.globalY()};
             DisplayObject* t = touch_.target();
             target = t ? t->weak_from_this().lock() : nullptr;
             touch_.set(phase, p, previous, target);
-            if (phase == TouchPhase::Ended) touching_ = false;
+            if (phase == TouchPhase::Ended)
+                touching_ = false;
             break;
         }
     }
-    if (!target || target->isDisposed()) return;
+    if (!target || target->isDisposed())
+        return;
     TouchEvent e(touch_);
     target->dispatchEvent(e);
 }

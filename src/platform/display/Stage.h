@@ -20,7 +20,7 @@ namespace platform::display {
 // changed and unchanged frames may be skipped. While stopped, the stage neither advances nor renders
 // nor takes touches.
 class Stage : public Sprite {
-public:
+  public:
     explicit Stage(float stageWidth = 768, float stageHeight = 1364);
     ~Stage() override;
 
@@ -71,11 +71,11 @@ public:
 
     DisplayObject* hitTest(Point local) override;
 
-protected:
+  protected:
     void treeChanged() override { dirty_ = true; }
     bool isStageObject() const override { return true; }
 
-private:
+  private:
     float stageWidth_, stageHeight_;
     Rectangle viewport_;
     int windowWidth_, windowHeight_;

@@ -22,7 +22,8 @@ std::string lower(std::string_view s) {
 }
 
 int textWidth(TTF_Font* font, const std::string& s) {
-    if (s.empty()) return 0;
+    if (s.empty())
+        return 0;
     int w = 0, h = 0;
     TTF_SizeUTF8(font, s.c_str(), &w, &h);
     return w;
@@ -33,7 +34,8 @@ std::vector<std::string> paragraphs(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             out.emplace_back();
         } else {
             out.back() += c;
@@ -50,7 +52,8 @@ std::vector<std::string> wrap(TTF_Font* font, const std::string& text, float wid
         bool any = false;
         while (pos <= para.size()) {
             std::size_t end = para.find(' ', pos);
-            if (end == std::string::npos) end = para.size();
+            if (end == std::string::npos)
+                end = para.size();
             const std::string word = para.substr(pos, end - pos);
             const std::string candidate = any ? line + " " + word : word;
             if (!any || textWidth(font, candidate) <= width) {
@@ -71,17 +74,23 @@ std::vector<std::string> wrap(TTF_Font* font, const std::string& text, float wid
 
 HAlign hAlignFromName(std::string_view name, HAlign fallback) {
     const std::string n = lower(name);
-    if (n == "left") return HAlign::Left;
-    if (n == "center" || n == "centre") return HAlign::Center;
-    if (n == "right") return HAlign::Right;
+    if (n == "left")
+        return HAlign::Left;
+    if (n == "center" || n == "centre")
+        return HAlign::Center;
+    if (n == "right")
+        return HAlign::Right;
     return fallback;
 }
 
 VAlign vAlignFromName(std::string_view name, VAlign fallback) {
     const std::string n = lower(name);
-    if (n == "top") return VAlign::Top;
-    if (n == "center" || n == "centre" || n == "middle") return VAlign::Center;
-    if (n == "bottom") return VAlign::Bottom;
+    if (n == "top")
+        return VAlign::Top;
+    if (n == "center" || n == "centre" || n == "middle")
+        return VAlign::Center;
+    if (n == "bottom")
+        return VAlign::Bottom;
     return fallback;
 }
 
@@ -103,54 +112,64 @@ void TextField::changed() {
 }
 
 void TextField::setText(std::string text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = std::move(text);
     changed();
 }
 void TextField::setFontName(std::string name) {
-    if (name == fontName_) return;
+    if (name == fontName_)
+        return;
     fontName_ = std::move(name);
     changed();
 }
 void TextField::setFontSize(float size) {
-    if (size == fontSize_) return;
+    if (size == fontSize_)
+        return;
     fontSize_ = size;
     changed();
 }
 void TextField::setColor(std::uint32_t rgb) {
-    if ((rgb & 0xFFFFFF) == color_) return;
+    if ((rgb & 0xFFFFFF) == color_)
+        return;
     color_ = rgb & 0xFFFFFF;
     contentChanged();  // the colour tints the cached picture; no new texture
 }
 void TextField::setBold(bool bold) {
-    if (bold == bold_) return;
+    if (bold == bold_)
+        return;
     bold_ = bold;
     changed();
 }
 void TextField::setHAlign(HAlign a) {
-    if (a == hAlign_) return;
+    if (a == hAlign_)
+        return;
     hAlign_ = a;
     changed();
 }
 void TextField::setVAlign(VAlign a) {
-    if (a == vAlign_) return;
+    if (a == vAlign_)
+        return;
     vAlign_ = a;
     changed();
 }
 void TextField::setAutoScale(bool on) {
-    if (on == autoScale_) return;
+    if (on == autoScale_)
+        return;
     autoScale_ = on;
     changed();
 }
 void TextField::setWidth(float w) {
     w = std::max(0.f, w);
-    if (w == w_) return;
+    if (w == w_)
+        return;
     w_ = w;
     changed();
 }
 void TextField::setHeight(float h) {
     h = std::max(0.f, h);
-    if (h == h_) return;
+    if (h == h_)
+        return;
     h_ = h;
     changed();
 }
@@ -171,7 +190,8 @@ Rectangle TextField::textBounds() {
 }
 
 void TextField::update() {
-    if (!dirty_) return;
+    if (!dirty_)
+        return;
     dirty_ = false;
     texture_.reset();
     lines_.clear();
@@ -179,7 +199,8 @@ void TextField::update() {
     renderedSize_ = 0;
     const int boxW = static_cast<int>(std::ceil(w_)), boxH = static_cast<int>(std::ceil(h_));
     int size = static_cast<int>(std::lround(fontSize_));
-    if (text_.empty() || size <= 0 || boxW <= 0 || boxH <= 0) return;
+    if (text_.empty() || size <= 0 || boxW <= 0 || boxH <= 0)
+        return;
 
     FontRegistry& fonts = FontRegistry::shared();
     bool boldFace = false;
@@ -191,7 +212,8 @@ void TextField::update() {
     int lineSkip = 0, lineHeight = 0, maxWidth = 0;
     for (;; --size) {
         font = fonts.open(path, size);
-        if (!font) return;
+        if (!font)
+            return;
         TTF_SetFontStyle(font, style);
         lines = wrap(font, text_, w_);
         lineSkip = TTF_FontLineSkip(font);
@@ -199,29 +221,37 @@ void TextField::update() {
         maxWidth = 0;
         for (const auto& l : lines) maxWidth = std::max(maxWidth, textWidth(font, l));
         const int total = lineSkip * (static_cast<int>(lines.size()) - 1) + lineHeight;
-        if (!autoScale_ || size <= 1 || (maxWidth <= w_ && total <= h_)) break;
+        if (!autoScale_ || size <= 1 || (maxWidth <= w_ && total <= h_))
+            break;
     }
     renderedSize_ = size;
     lines_ = lines;
     const int total = lineSkip * (static_cast<int>(lines.size()) - 1) + lineHeight;
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!canvas) return;
+    if (!canvas)
+        return;
     SDL_FillRect(canvas, nullptr, 0);
     int top = 0;
-    if (vAlign_ == VAlign::Center) top = (boxH - total) / 2;
-    if (vAlign_ == VAlign::Bottom) top = boxH - total;
+    if (vAlign_ == VAlign::Center)
+        top = (boxH - total) / 2;
+    if (vAlign_ == VAlign::Bottom)
+        top = boxH - total;
     float minX = static_cast<float>(boxW), maxX = 0;
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
         const int y = top + static_cast<int>(i) * lineSkip;
-        if (l.empty()) continue;
+        if (l.empty())
+            continue;
         SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, l.c_str(), white);
-        if (!glyphs) continue;
+        if (!glyphs)
+            continue;
         int x = 0;
-        if (hAlign_ == HAlign::Center) x = (boxW - glyphs->w) / 2;
-        if (hAlign_ == HAlign::Right) x = boxW - glyphs->w;
+        if (hAlign_ == HAlign::Center)
+            x = (boxW - glyphs->w) / 2;
+        if (hAlign_ == HAlign::Right)
+            x = boxW - glyphs->w;
         minX = std::min(minX, static_cast<float>(x));
         maxX = std::max(maxX, static_cast<float>(x + glyphs->w));
         SDL_Rect dst{x, y, glyphs->w, glyphs->h};
@@ -229,7 +259,8 @@ void TextField::update() {
         SDL_BlitSurface(glyphs, nullptr, canvas, &dst);
         SDL_FreeSurface(glyphs);
     }
-    if (maxX > minX) textBounds_ = {minX, static_cast<float>(top), maxX - minX, static_cast<float>(total)};
+    if (maxX > minX)
+        textBounds_ = {minX, static_cast<float>(top), maxX - minX, static_cast<float>(total)};
 
     platform::Image img;
     img.width = boxW;
@@ -237,7 +268,8 @@ void TextField::update() {
     img.rgba.resize(static_cast<std::size_t>(boxW) * boxH * 4);
     SDL_LockSurface(canvas);
     for (int row = 0; row < boxH; ++row) {
-        const auto* src = static_cast<const std::uint8_t*>(canvas->pixels) + static_cast<std::size_t>(row) * canvas->pitch;
+        const auto* src =
+            static_cast<const std::uint8_t*>(canvas->pixels) + static_cast<std::size_t>(row) * canvas->pitch;
         std::uint8_t* dst = &img.rgba[static_cast<std::size_t>(row) * boxW * 4];
         for (int col = 0; col < boxW; ++col) {
             // The glyphs are white; their coverage is the alpha, and the field's colour tints them.
@@ -252,7 +284,8 @@ void TextField::update() {
 
 void TextField::render(Renderer& renderer, const Matrix& matrix, float alpha) {
     update();
-    if (!texture_) return;
+    if (!texture_)
+        return;
     renderer.drawQuad(texture_.get(), matrix, {0, 0, texture_->width(), texture_->height()}, color_, alpha);
 }
 

@@ -24,7 +24,7 @@ VAlign vAlignFromName(std::string_view name, VAlign fallback = VAlign::Center);
 // fits the box. The text is drawn once into a texture, kept until something about it changes.
 // Setting the width or height changes the box, not the scale. It takes no touches by default.
 class TextField : public DisplayObject {
-public:
+  public:
     TextField(float width, float height, std::string text = {}, std::string fontName = "Verdana",
               float fontSize = 12, std::uint32_t color = 0x000000, bool bold = false);
 
@@ -58,11 +58,11 @@ public:
 
     Rectangle localBounds() const override { return {0, 0, w_, h_}; }
 
-protected:
+  protected:
     void render(Renderer& renderer, const Matrix& matrix, float alpha) override;
     void releaseContent() override { texture_.reset(); }
 
-private:
+  private:
     void changed();
     void update();
 

@@ -10,13 +10,17 @@
 
 namespace platform::display {
 
-Texture::Page::~Page() { Renderer::forgetPage(*this); }
+Texture::Page::~Page() {
+    Renderer::forgetPage(*this);
+}
 
 std::shared_ptr<Texture> Texture::fromImage(platform::Image image) {
-    if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return nullptr;
+    if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+        return nullptr;
     const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
     auto page = std::make_shared<Page>(std::move(image));
-    return std::make_shared<Texture>(std::move(page), Rectangle{0, 0, w, h}, Rectangle{0, 0, w, h}, std::nullopt);
+    return std::make_shared<Texture>(std::move(page), Rectangle{0, 0, w, h}, Rectangle{0, 0, w, h},
+                                     std::nullopt);
 }
 
 std::shared_ptr<Texture> Texture::fromPngFile(const std::string& path) {
@@ -37,9 +41,10 @@ std::shared_ptr<Texture> Texture::fromPngFile(const std::string& path) {
     image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(&image.rgba[static_cast<std::size_t>(row) * rgba->w * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
+        std::memcpy(
+            &image.rgba[static_cast<std::size_t>(row) * rgba->w * 4],
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -48,7 +53,8 @@ std::shared_ptr<Texture> Texture::fromPngFile(const std::string& path) {
 
 std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, Rectangle region,
                                               std::optional<Rectangle> frame) {
-    if (!parent) return nullptr;
+    if (!parent)
+        return nullptr;
     const Rectangle pr{parent->pageRegion_.x + region.x, parent->pageRegion_.y + region.y, region.width,
                        region.height};
     auto page = parent->page_;
@@ -56,7 +62,8 @@ std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, R
 }
 
 Rectangle Texture::contentRect() const {
-    if (!frame_) return {0, 0, region_.width, region_.height};
+    if (!frame_)
+        return {0, 0, region_.width, region_.height};
     return {-frame_->x, -frame_->y, region_.width, region_.height};
 }
 

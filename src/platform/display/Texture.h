@@ -16,11 +16,12 @@ class Renderer;
 // memory copy is then released. A region may carry a trim frame: the picture's full size, and where the
 // stored region sits inside it.
 class Texture {
-public:
+  public:
     // The pixels of a page, and its renderer-side copy once uploaded.
     class Page {
-    public:
-        explicit Page(platform::Image image) : image_(std::move(image)), width_(image_.width), height_(image_.height) {}
+      public:
+        explicit Page(platform::Image image)
+            : image_(std::move(image)), width_(image_.width), height_(image_.height) {}
         ~Page();
         Page(const Page&) = delete;
         Page& operator=(const Page&) = delete;
@@ -30,12 +31,12 @@ public:
         // The pixels not yet handed to a renderer (empty afterwards).
         const platform::Image& pixels() const { return image_; }
 
-    private:
+      private:
         friend class Renderer;
         platform::Image image_;
         int width_, height_;
-        void* handle_ = nullptr;        // the renderer's texture
-        std::weak_ptr<void> owner_;     // the renderer state that made it
+        void* handle_ = nullptr;     // the renderer's texture
+        std::weak_ptr<void> owner_;  // the renderer state that made it
         bool uploadFailed_ = false;
     };
 
@@ -58,10 +59,11 @@ public:
     const std::optional<Rectangle>& frame() const { return frame_; }
     const std::shared_ptr<Page>& page() const { return page_; }
 
-    Texture(std::shared_ptr<Page> page, Rectangle region, Rectangle pageRegion, std::optional<Rectangle> frame)
+    Texture(std::shared_ptr<Page> page, Rectangle region, Rectangle pageRegion,
+            std::optional<Rectangle> frame)
         : page_(std::move(page)), region_(region), pageRegion_(pageRegion), frame_(frame) {}
 
-private:
+  private:
     std::shared_ptr<Page> page_;
     Rectangle region_;      // in the parent's coordinates
     Rectangle pageRegion_;  // in page pixels

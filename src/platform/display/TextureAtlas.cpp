@@ -13,7 +13,8 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> page, std::string_view xml) 
     pugi::xml_document doc;
     const auto result = doc.load_buffer(xml.data(), xml.size());
     if (!result) {
-        platform::log("display", std::string("Error. TextureAtlas: the atlas XML cannot be read: ") + result.description());
+        platform::log("display", std::string("Error. TextureAtlas: the atlas XML cannot be read: ") +
+                                     result.description());
         return;
     }
     const float pw = page_ ? page_->width() : 0, ph = page_ ? page_->height() : 0;
@@ -23,19 +24,22 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> page, std::string_view xml) 
                           node.attribute("width").as_float(), node.attribute("height").as_float()};
         if (name.empty() || r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.right() > pw ||
             r.bottom() > ph) {
-            platform::log("display", "Warning. TextureAtlas: region '" + name + "' left out (no name or outside the page)");
+            platform::log("display", "Warning. TextureAtlas: region '" + name +
+                                         "' left out (no name or outside the page)");
             continue;
         }
         std::optional<Rectangle> frame;
         if (node.attribute("frameWidth") && node.attribute("frameHeight")) {
-            frame = Rectangle{node.attribute("frameX").as_float(), node.attribute("frameY").as_float(),
-                              node.attribute("frameWidth").as_float(), node.attribute("frameHeight").as_float()};
+            frame =
+                Rectangle{node.attribute("frameX").as_float(), node.attribute("frameY").as_float(),
+                          node.attribute("frameWidth").as_float(), node.attribute("frameHeight").as_float()};
         }
         addRegion(name, r, frame);
     }
 }
 
-std::optional<TextureAtlas> TextureAtlas::fromFile(std::shared_ptr<Texture> page, const std::string& xmlPath) {
+std::optional<TextureAtlas> TextureAtlas::fromFile(std::shared_ptr<Texture> page,
+                                                   const std::string& xmlPath) {
     std::ifstream in(xmlPath, std::ios::binary);
     if (!in) {
         platform::log("display", "Error. TextureAtlas: cannot open '" + xmlPath + "'");
@@ -47,7 +51,8 @@ std::optional<TextureAtlas> TextureAtlas::fromFile(std::shared_ptr<Texture> page
 }
 
 void TextureAtlas::addRegion(const std::string& name, Rectangle region, std::optional<Rectangle> frame) {
-    if (!page_) return;
+    if (!page_)
+        return;
     regions_[name] = Texture::fromTexture(page_, region, frame);
 }
 
@@ -58,7 +63,8 @@ std::shared_ptr<Texture> TextureAtlas::getTexture(std::string_view name) const {
 
 std::vector<std::shared_ptr<Texture>> TextureAtlas::getTextures(std::string_view prefix) const {
     std::vector<std::shared_ptr<Texture>> out;
-    for (auto it = regions_.lower_bound(prefix); it != regions_.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = regions_.lower_bound(prefix); it != regions_.end() && it->first.starts_with(prefix);
+         ++it) {
         out.push_back(it->second);
     }
     return out;
@@ -66,7 +72,8 @@ std::vector<std::shared_ptr<Texture>> TextureAtlas::getTextures(std::string_view
 
 std::vector<std::string> TextureAtlas::getNames(std::string_view prefix) const {
     std::vector<std::string> out;
-    for (auto it = regions_.lower_bound(prefix); it != regions_.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = regions_.lower_bound(prefix); it != regions_.end() && it->first.starts_with(prefix);
+         ++it) {
         out.push_back(it->first);
     }
     return out;

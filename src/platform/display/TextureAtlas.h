@@ -16,7 +16,7 @@ namespace platform::display {
 //                 [frameX="" frameY="" frameWidth="" frameHeight=""]/>...</TextureAtlas>
 // frameX and frameY (zero or negative) place the trimmed region inside its full frame.
 class TextureAtlas {
-public:
+  public:
     // An atlas without regions when the XML cannot be read (with a log line); regions outside the page
     // or without a name are left out with a log line.
     TextureAtlas(std::shared_ptr<Texture> page, std::string_view xml);
@@ -34,7 +34,7 @@ public:
     // Adds or replaces a named region.
     void addRegion(const std::string& name, Rectangle region, std::optional<Rectangle> frame = std::nullopt);
 
-private:
+  private:
     std::shared_ptr<Texture> page_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> regions_;
 };

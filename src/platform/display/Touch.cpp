@@ -4,7 +4,9 @@
 
 namespace platform::display {
 
-Point Touch::getLocation(const DisplayObject* space) const { return space ? space->globalToLocal(global_) : global_; }
+Point Touch::getLocation(const DisplayObject* space) const {
+    return space ? space->globalToLocal(global_) : global_;
+}
 
 Point Touch::getPreviousLocation(const DisplayObject* space) const {
     return space ? space->globalToLocal(previous_) : previous_;

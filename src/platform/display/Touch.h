@@ -13,7 +13,7 @@ enum class TouchPhase { Began, Moved, Ended };
 // The one touch (the mouse is a single touch): its phase, where it is and was on the stage, and the
 // object it began on.
 class Touch {
-public:
+  public:
     TouchPhase phase() const { return phase_; }
     float globalX() const { return global_.x; }
     float globalY() const { return global_.y; }
@@ -33,7 +33,7 @@ public:
         target_ = std::move(target);
     }
 
-private:
+  private:
     TouchPhase phase_ = TouchPhase::Began;
     Point global_;
     Point previous_;

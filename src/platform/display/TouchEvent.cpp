@@ -6,10 +6,13 @@ namespace platform::display {
 
 const Touch* TouchEvent::getTouch(const DisplayObject* object, std::optional<TouchPhase> phase) const {
     const DisplayObject* target = touch_.target();
-    if (!target || !object) return nullptr;
-    if (phase && touch_.phase() != *phase) return nullptr;
+    if (!target || !object)
+        return nullptr;
+    if (phase && touch_.phase() != *phase)
+        return nullptr;
     for (const DisplayObject* n = target; n; n = n->parent()) {
-        if (n == object) return &touch_;
+        if (n == object)
+            return &touch_;
     }
     return nullptr;
 }

@@ -9,7 +9,7 @@ namespace platform::display {
 
 // "touch": dispatched on the object a touch began on and bubbling up to the stage.
 class TouchEvent : public Event {
-public:
+  public:
     explicit TouchEvent(const Touch& touch) : Event(TOUCH, true), touch_(touch) {}
 
     const Touch& touch() const { return touch_; }
@@ -17,7 +17,7 @@ public:
     // that phase; otherwise null.
     const Touch* getTouch(const DisplayObject* object, std::optional<TouchPhase> phase = std::nullopt) const;
 
-private:
+  private:
     Touch touch_;
 };
 

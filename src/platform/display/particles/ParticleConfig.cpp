@@ -15,26 +15,30 @@ namespace {
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 pugi::xml_node find(const pugi::xml_node& root, std::string_view name) {
     for (const auto& child : root.children()) {
-        if (sameName(child.name(), name)) return child;
+        if (sameName(child.name(), name))
+            return child;
     }
     return {};
 }
 
 void readFirst(const pugi::xml_node& root, std::string_view name, float& out) {
     if (auto n = find(root, name)) {
-        if (auto a = n.first_attribute()) out = a.as_float(out);
+        if (auto a = n.first_attribute())
+            out = a.as_float(out);
     }
 }
 
 void readFirst(const pugi::xml_node& root, std::string_view name, int& out) {
     if (auto n = find(root, name)) {
-        if (auto a = n.first_attribute()) out = static_cast<int>(a.as_double(out));
+        if (auto a = n.first_attribute())
+            out = static_cast<int>(a.as_double(out));
     }
 }
 
@@ -61,7 +65,8 @@ std::optional<ParticleConfig> ParticleConfig::parse(std::string_view xml) {
     const auto result = doc.load_buffer(xml.data(), xml.size());
     const pugi::xml_node root = doc.document_element();
     if (!result || !root) {
-        platform::log("display", std::string("Error. Particle configuration cannot be read: ") + result.description());
+        platform::log("display",
+                      std::string("Error. Particle configuration cannot be read: ") + result.description());
         return std::nullopt;
     }
     ParticleConfig c;
@@ -89,7 +94,8 @@ std::optional<ParticleConfig> ParticleConfig::parse(std::string_view xml) {
     readFirst(root, "blendFuncSource", c.blendSource);
     readFirst(root, "blendFuncDestination", c.blendDestination);
     readFirst(root, "duration", c.duration);
-    if (auto t = find(root, "texture")) c.textureName = t.first_attribute().as_string();
+    if (auto t = find(root, "texture"))
+        c.textureName = t.first_attribute().as_string();
     c.maxParticles = std::max(0, c.maxParticles);
     c.lifespan = std::max(0.f, c.lifespan);
     return c;

@@ -10,11 +10,11 @@ namespace platform::display::particles {
 // first attribute (value="..."), pairs in x and y, colours in red, green, blue and alpha (0..1):
 //   maxParticles, particleLifeSpan, particleLifespanVariance, speed, speedVariance, angle,
 //   angleVariance (degrees, clockwise from the x axis, y pointing down), sourcePositionVariance
-//   (how far from the emitter particles start), gravity, radialAcceleration, radialAccelVariance, tangentialAcceleration,
-//   tangentialAccelVariance, startParticleSize, startParticleSizeVariance, finishParticleSize,
-//   finishParticleSizeVariance, startColor, startColorVariance, finishColor, finishColorVariance,
-//   blendFuncSource, blendFuncDestination (GL blend factors), duration (seconds, -1 for ever),
-//   texture (name="...").
+//   (how far from the emitter particles start), gravity, radialAcceleration, radialAccelVariance,
+//   tangentialAcceleration, tangentialAccelVariance, startParticleSize, startParticleSizeVariance,
+//   finishParticleSize, finishParticleSizeVariance, startColor, startColorVariance, finishColor,
+//   finishColorVariance, blendFuncSource, blendFuncDestination (GL blend factors), duration (seconds, -1 for
+//   ever), texture (name="...").
 // Element names are matched without regard to case. Missing elements keep the defaults below.
 struct ParticleConfig {
     struct Color {

@@ -10,7 +10,9 @@
 namespace platform::display::particles {
 
 namespace {
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 std::uint32_t rgbOf(float r, float g, float b) {
     auto c = [](float v) { return static_cast<std::uint32_t>(clamp01(v) * 255.f + 0.5f); };
     return (c(r) << 16) | (c(g) << 8) | c(b);
@@ -26,11 +28,15 @@ ParticleSystem::ParticleSystem(ParticleConfig config, std::shared_ptr<Texture> t
     particles_.reserve(static_cast<std::size_t>(std::min(config_.maxParticles, 4096)));
 }
 
-float ParticleSystem::spread() { return static_cast<float>(random_->next() * 2.0 - 1.0); }
+float ParticleSystem::spread() {
+    return static_cast<float>(random_->next() * 2.0 - 1.0);
+}
 
 void ParticleSystem::start(double seconds) {
-    if (std::isinf(seconds) && config_.duration > 0) seconds = config_.duration;
-    if (!(seconds > 0)) return;
+    if (std::isinf(seconds) && config_.duration > 0)
+        seconds = config_.duration;
+    if (!(seconds > 0))
+        return;
     emitting_ = true;
     completionPending_ = true;
     emissionLeft_ = seconds;
@@ -39,11 +45,13 @@ void ParticleSystem::start(double seconds) {
 void ParticleSystem::stop(bool clearParticles) {
     emitting_ = false;
     frameTime_ = 0;
-    if (clearParticles) clear();
+    if (clearParticles)
+        clear();
 }
 
 void ParticleSystem::clear() {
-    if (particles_.empty()) return;
+    if (particles_.empty())
+        return;
     particles_.clear();
     contentChanged();
 }
@@ -51,7 +59,8 @@ void ParticleSystem::clear() {
 void ParticleSystem::spawn() {
     const ParticleConfig& c = config_;
     const float life = c.lifespan + c.lifespanVariance * spread();
-    if (life <= 0) return;
+    if (life <= 0)
+        return;
     Particle p{};
     p.life = life;
     p.x = p.startX = emitterX_ + c.sourceVarianceX * spread();
@@ -104,7 +113,8 @@ void ParticleSystem::step(Particle& p, float dt) const {
 }
 
 void ParticleSystem::advanceTime(double seconds) {
-    if (!(seconds > 0) || isDisposed()) return;
+    if (!(seconds > 0) || isDisposed())
+        return;
     const float dt = static_cast<float>(seconds);
     const bool hadParticles = !particles_.empty();
     for (std::size_t i = 0; i < particles_.size();) {
@@ -124,7 +134,8 @@ void ParticleSystem::advanceTime(double seconds) {
             const double interval = 1.0 / rate;
             frameTime_ += seconds;
             while (frameTime_ > 0) {
-                if (numParticles() < config_.maxParticles) spawn();
+                if (numParticles() < config_.maxParticles)
+                    spawn();
                 frameTime_ -= interval;
             }
         }
@@ -134,7 +145,8 @@ void ParticleSystem::advanceTime(double seconds) {
             frameTime_ = 0;
         }
     }
-    if (hadParticles || !particles_.empty()) contentChanged();
+    if (hadParticles || !particles_.empty())
+        contentChanged();
     if (!emitting_ && particles_.empty() && completionPending_) {
         completionPending_ = false;
         auto keep = weak_from_this().lock();
@@ -143,7 +155,8 @@ void ParticleSystem::advanceTime(double seconds) {
 }
 
 Rectangle ParticleSystem::localBounds() const {
-    if (particles_.empty()) return {emitterX_, emitterY_, 0, 0};
+    if (particles_.empty())
+        return {emitterX_, emitterY_, 0, 0};
     float l = particles_[0].x, t = particles_[0].y, r = l, b = t;
     for (const auto& p : particles_) {
         const float h = p.size / 2;

@@ -19,7 +19,7 @@ namespace platform::display::particles {
 // stepped by the animation ticker. Once emission has ended (its duration ran out, or stop()) and the
 // last particle has gone, it sends "complete", once per start. It takes no touches.
 class ParticleSystem : public DisplayObject, public Animatable {
-public:
+  public:
     // Without a random source the system uses its own, seeded with 1.
     ParticleSystem(ParticleConfig config, std::shared_ptr<Texture> texture,
                    std::shared_ptr<RandomSource> random = nullptr);
@@ -49,11 +49,11 @@ public:
     Rectangle localBounds() const override;
     DisplayObject* hitTest(Point) override { return nullptr; }
 
-protected:
+  protected:
     void render(Renderer& renderer, const Matrix& matrix, float alpha) override;
     void releaseContent() override;
 
-private:
+  private:
     struct Particle {
         float x, y, startX, startY, vx, vy;
         float radial, tangential;

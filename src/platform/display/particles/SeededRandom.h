@@ -9,11 +9,11 @@ namespace platform::display::particles {
 
 // A repeatable pseudo-random sequence from a seed.
 class SeededRandom : public RandomSource {
-public:
+  public:
     explicit SeededRandom(std::uint32_t seed = 1) : engine_(seed) {}
     double next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -11,24 +11,44 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kBack = 1.70158;
 
-double linear(double t) { return t; }
+double linear(double t) {
+    return t;
+}
 
-double inQuad(double t) { return t * t; }
-double inCubic(double t) { return t * t * t; }
-double inQuart(double t) { return t * t * t * t; }
-double inQuint(double t) { return t * t * t * t * t; }
-double inSine(double t) { return 1 - std::cos(t * kPi / 2); }
-double inExpo(double t) { return t == 0 ? 0 : std::pow(2, 10 * (t - 1)); }
-double inCirc(double t) { return 1 - std::sqrt(1 - t * t); }
-double inBack(double t) { return t * t * ((kBack + 1) * t - kBack); }
+double inQuad(double t) {
+    return t * t;
+}
+double inCubic(double t) {
+    return t * t * t;
+}
+double inQuart(double t) {
+    return t * t * t * t;
+}
+double inQuint(double t) {
+    return t * t * t * t * t;
+}
+double inSine(double t) {
+    return 1 - std::cos(t * kPi / 2);
+}
+double inExpo(double t) {
+    return t == 0 ? 0 : std::pow(2, 10 * (t - 1));
+}
+double inCirc(double t) {
+    return 1 - std::sqrt(1 - t * t);
+}
+double inBack(double t) {
+    return t * t * ((kBack + 1) * t - kBack);
+}
 double inElastic(double t) {
-    if (t == 0 || t == 1) return t;
+    if (t == 0 || t == 1)
+        return t;
     const double p = 0.3, s = p / 4;
     const double u = t - 1;
     return -(std::pow(2, 10 * u) * std::sin((u - s) * (2 * kPi) / p));
 }
 double outBounce(double t) {
-    if (t < 1 / 2.75) return 7.5625 * t * t;
+    if (t < 1 / 2.75)
+        return 7.5625 * t * t;
     if (t < 2 / 2.75) {
         t -= 1.5 / 2.75;
         return 7.5625 * t * t + 0.75;
@@ -40,7 +60,9 @@ double outBounce(double t) {
     t -= 2.625 / 2.75;
     return 7.5625 * t * t + 0.984375;
 }
-double inBounce(double t) { return 1 - outBounce(1 - t); }
+double inBounce(double t) {
+    return 1 - outBounce(1 - t);
+}
 
 template <Transitions::Function In>
 double out(double t) {
@@ -56,22 +78,28 @@ double outIn(double t) {
 }
 
 double outElastic(double t) {
-    if (t == 0 || t == 1) return t;
+    if (t == 0 || t == 1)
+        return t;
     const double p = 0.3, s = p / 4;
     return std::pow(2, -10 * t) * std::sin((t - s) * (2 * kPi) / p) + 1;
 }
 double inOutElastic(double t) {
-    if (t == 0 || t == 1) return t;
+    if (t == 0 || t == 1)
+        return t;
     const double p = 0.3 * 1.5, s = p / 4;
     const double u = 2 * t - 1;
-    if (u < 0) return -0.5 * std::pow(2, 10 * u) * std::sin((u - s) * (2 * kPi) / p);
+    if (u < 0)
+        return -0.5 * std::pow(2, 10 * u) * std::sin((u - s) * (2 * kPi) / p);
     return 0.5 * std::pow(2, -10 * u) * std::sin((u - s) * (2 * kPi) / p) + 1;
 }
-double outInElastic(double t) { return t < 0.5 ? outElastic(2 * t) / 2 : 0.5 + inElastic(2 * t - 1) / 2; }
+double outInElastic(double t) {
+    return t < 0.5 ? outElastic(2 * t) / 2 : 0.5 + inElastic(2 * t - 1) / 2;
+}
 double inOutBack(double t) {
     const double s = kBack * 1.525;
     double u = 2 * t;
-    if (u < 1) return 0.5 * (u * u * ((s + 1) * u - s));
+    if (u < 1)
+        return 0.5 * (u * u * ((s + 1) * u - s));
     u -= 2;
     return 0.5 * (u * u * ((s + 1) * u + s) + 2);
 }
@@ -128,6 +156,8 @@ Transitions::Function Transitions::get(std::string_view name) {
     return it == m.end() ? nullptr : it->second;
 }
 
-const std::vector<std::string>& Transitions::names() { return table().names; }
+const std::vector<std::string>& Transitions::names() {
+    return table().names;
+}
 
 }  // namespace platform::display::tween

@@ -13,7 +13,7 @@ namespace platform::display::tween {
 //   Expo, Circ, Back (overshoot 1.70158, 1.70158 * 1.525 in InOut), Elastic (period 0.3, 0.45 in
 //   InOut, amplitude 1) and Bounce.
 class Transitions {
-public:
+  public:
     using Function = double (*)(double);
 
     // Null for a name that is not one of the above.

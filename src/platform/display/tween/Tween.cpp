@@ -6,8 +6,8 @@
 
 namespace platform::display::tween {
 
-Tween::Tween(std::weak_ptr<const void> target, const void* key, const DisplayObject* displayTarget, int frames,
-             std::vector<Channel> channels, TweenOptions options, Transitions::Function ease)
+Tween::Tween(std::weak_ptr<const void> target, const void* key, const DisplayObject* displayTarget,
+             int frames, std::vector<Channel> channels, TweenOptions options, Transitions::Function ease)
     : target_(std::move(target)),
       key_(key),
       displayTarget_(displayTarget),
@@ -20,12 +20,14 @@ Tween::Tween(std::weak_ptr<const void> target, const void* key, const DisplayObj
 
 bool Tween::targetAlive(std::shared_ptr<const void>& keep) const {
     keep = target_.lock();
-    if (!keep) return false;
+    if (!keep)
+        return false;
     return !(displayTarget_ && displayTarget_->isDisposed());
 }
 
 bool Tween::advanceFrame() {
-    if (done_) return false;
+    if (done_)
+        return false;
     std::shared_ptr<const void> keep;
     if (!targetAlive(keep)) {
         done_ = true;
@@ -43,11 +45,12 @@ bool Tween::advanceFrame() {
     const double t = frames_ == 0 ? 1.0 : std::min(1.0, static_cast<double>(frame_) / frames_);
     const double e = t >= 1.0 ? 1.0 : ease_(t);
     for (auto& c : channels_) c.set(c.start + (c.end - c.start) * e);
-    if (t < 1.0) return true;
+    if (t < 1.0)
+        return true;
     if (repeatsLeft_ != 0) {
-        if (repeatsLeft_ > 0) --repeatsLeft_;
-        frame_ = 0;
-        for (auto& c : channels_) c.set(c.start);
+        if (repeatsLeft_ > 0)
+            --repeatsLeft_;
+        frame_ = 0;  // the next frame begins the next run from the start values
         return true;
     }
     done_ = true;

@@ -17,7 +17,7 @@ namespace platform::display::tween {
 // values over a number of frames. The target is held weakly: once it has died, or a display object
 // target has been disposed, the tween ends without calling back.
 class Tween {
-public:
+  public:
     struct Channel {
         std::function<double()> get;
         std::function<void(double)> set;
@@ -36,7 +36,7 @@ public:
     const void* target() const { return key_; }
     int frames() const { return frames_; }
 
-private:
+  private:
     bool targetAlive(std::shared_ptr<const void>& keep) const;
 
     std::weak_ptr<const void> target_;

@@ -11,7 +11,7 @@ struct TweenOptions {
     std::string transition = "linear";
     int delay = 0;   // frames before the first change
     int repeat = 0;  // runs after the first one; negative repeats for ever
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = nullptr;
 };
 
 }  // namespace platform::display::tween

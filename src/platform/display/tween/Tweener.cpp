@@ -9,15 +9,14 @@ namespace platform::display::tween {
 
 std::optional<Property> propertyFromName(std::string_view name) {
     static const std::pair<std::string_view, Property> table[] = {
-        {"x", Property::X},           {"y", Property::Y},
-        {"scaleX", Property::ScaleX}, {"scaleY", Property::ScaleY},
-        {"scale", Property::Scale},   {"rotation", Property::Rotation},
-        {"alpha", Property::Alpha},   {"pivotX", Property::PivotX},
-        {"pivotY", Property::PivotY}, {"width", Property::Width},
-        {"height", Property::Height},
+        {"x", Property::X},           {"y", Property::Y},           {"scaleX", Property::ScaleX},
+        {"scaleY", Property::ScaleY}, {"scale", Property::Scale},   {"rotation", Property::Rotation},
+        {"alpha", Property::Alpha},   {"pivotX", Property::PivotX}, {"pivotY", Property::PivotY},
+        {"width", Property::Width},   {"height", Property::Height},
     };
     for (const auto& [n, p] : table) {
-        if (n == name) return p;
+        if (n == name)
+            return p;
     }
     return std::nullopt;
 }
@@ -78,11 +77,13 @@ Tween::Channel channelFor(DisplayObject* o, Property p, double end) {
 
 }  // namespace
 
-std::shared_ptr<Tween> Tweener::add(std::weak_ptr<const void> target, const void* key, const DisplayObject* display,
-                                    int frames, std::vector<Tween::Channel> channels, TweenOptions options) {
+std::shared_ptr<Tween> Tweener::add(std::weak_ptr<const void> target, const void* key,
+                                    const DisplayObject* display, int frames,
+                                    std::vector<Tween::Channel> channels, TweenOptions options) {
     Transitions::Function ease = Transitions::get(options.transition);
     if (!ease) {
-        platform::log("display", "Warning. Tween: unknown transition '" + options.transition + "', linear used");
+        platform::log("display",
+                      "Warning. Tween: unknown transition '" + options.transition + "', linear used");
         ease = Transitions::get("linear");
     }
     auto t = std::make_shared<Tween>(std::move(target), key, display, frames, std::move(channels),
@@ -91,9 +92,10 @@ std::shared_ptr<Tween> Tweener::add(std::weak_ptr<const void> target, const void
     return t;
 }
 
-std::shared_ptr<Tween> Tweener::to(const std::shared_ptr<DisplayObject>& target, int frames, const Values& values,
-                                   TweenOptions options) {
-    if (!target) return nullptr;
+std::shared_ptr<Tween> Tweener::to(const std::shared_ptr<DisplayObject>& target, int frames,
+                                   const Values& values, TweenOptions options) {
+    if (!target)
+        return nullptr;
     std::vector<Tween::Channel> channels;
     for (const auto& [p, v] : values) channels.push_back(channelFor(target.get(), p, v));
     const DisplayObject* key = target.get();
@@ -114,18 +116,22 @@ std::shared_ptr<Tween> Tweener::to(const std::shared_ptr<DisplayObject>& target,
 }
 
 std::shared_ptr<Tween> Tweener::animate(const std::shared_ptr<const void>& owner, int frames,
-                                        std::function<double()> get, std::function<void(double)> set, double end,
-                                        TweenOptions options) {
-    if (!owner || !get || !set) return nullptr;
+                                        std::function<double()> get, std::function<void(double)> set,
+                                        double end, TweenOptions options) {
+    if (!owner || !get || !set)
+        return nullptr;
     std::vector<Tween::Channel> channels{Tween::Channel{std::move(get), std::move(set), end, 0}};
     return add(owner, owner.get(), nullptr, frames, std::move(channels), std::move(options));
 }
 
-void Tweener::removeTweens(const DisplayObject* target) { removeTweens(static_cast<const void*>(target)); }
+void Tweener::removeTweens(const DisplayObject* target) {
+    removeTweens(static_cast<const void*>(target));
+}
 
 void Tweener::removeTweens(const void* owner) {
     for (auto& t : tweens_) {
-        if (t->target() == owner) t->kill();
+        if (t->target() == owner)
+            t->kill();
     }
 }
 
@@ -133,7 +139,9 @@ void Tweener::removeAll() {
     for (auto& t : tweens_) t->kill();
 }
 
-bool Tweener::hasTweens(const DisplayObject* target) const { return hasTweens(static_cast<const void*>(target)); }
+bool Tweener::hasTweens(const DisplayObject* target) const {
+    return hasTweens(static_cast<const void*>(target));
+}
 
 bool Tweener::hasTweens(const void* owner) const {
     return std::any_of(tweens_.begin(), tweens_.end(),

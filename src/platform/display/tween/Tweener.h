@@ -26,7 +26,7 @@ std::optional<Property> propertyFromName(std::string_view name);
 // Tweens run in the order they were made; one made during a frame first moves on the next frame.
 // Pausing stops every tween where it stands until resumed.
 class Tweener {
-public:
+  public:
     using Values = std::vector<std::pair<Property, double>>;
     using NamedValues = std::vector<std::pair<std::string, double>>;
 
@@ -34,8 +34,8 @@ public:
     std::shared_ptr<Tween> to(const std::shared_ptr<DisplayObject>& target, int frames, const Values& values,
                               TweenOptions options = {});
     // The same with property names; an unknown name is left out with a log line.
-    std::shared_ptr<Tween> to(const std::shared_ptr<DisplayObject>& target, int frames, const NamedValues& values,
-                              TweenOptions options = {});
+    std::shared_ptr<Tween> to(const std::shared_ptr<DisplayObject>& target, int frames,
+                              const NamedValues& values, TweenOptions options = {});
     // Any numeric value reached through a getter and a setter, for as long as `owner` lives. Its tweens
     // are removed with removeTweens(owner).
     std::shared_ptr<Tween> animate(const std::shared_ptr<const void>& owner, int frames,
@@ -58,9 +58,10 @@ public:
     // One display frame.
     void advanceFrame();
 
-private:
-    std::shared_ptr<Tween> add(std::weak_ptr<const void> target, const void* key, const DisplayObject* display,
-                               int frames, std::vector<Tween::Channel> channels, TweenOptions options);
+  private:
+    std::shared_ptr<Tween> add(std::weak_ptr<const void> target, const void* key,
+                               const DisplayObject* display, int frames, std::vector<Tween::Channel> channels,
+                               TweenOptions options);
 
     std::vector<std::shared_ptr<Tween>> tweens_;
     bool paused_ = false;

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+
+using namespace platform::display;
+
+namespace {
+
+struct Journal {
+    std::vector<std::string> lines;
+    std::vector<platform::Connection> tokens;
+    void watch(const std::shared_ptr<DisplayObject>& o, const char* type) {
+        DisplayObject* raw = o.get();
+        tokens.push_back(o->addEventListener(type, [this, raw, type](Event& e) {
+            if (e.currentTarget() == raw)
+                lines.push_back(std::string(type) + ":" + raw->name());
+        }));
+    }
+};
+
+std::shared_ptr<Sprite> named(const char* n) {
+    auto s = std::make_shared<Sprite>();
+    s->setName(n);
+    return s;
+}
+
+TEST(DisplayTree, AddedToStageCascadeRunsParentFirstAndSynchronously) {
+    auto stage = std::make_shared<Stage>();
+    auto a = named("a"), b = named("b"), c = named("c"), d = named("d");
+    a->addChild(b);
+    b->addChild(c);
+    a->addChild(d);
+    Journal j;
+    for (auto& o : {a, b, c, d}) {
+        j.watch(o, Event::ADDED_TO_STAGE);
+        j.watch(o, Event::REMOVED_FROM_STAGE);
+    }
+    j.watch(a, Event::ADDED);
+
+    stage->addChild(a);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"added:a", "addedToStage:a", "addedToStage:b",
+                                                 "addedToStage:c", "addedToStage:d"}));
+    j.lines.clear();
+
+    // Removal: the same order, while the objects are still on the stage.
+    bool stillOnStage = false;
+    auto probe =
+        c->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { stillOnStage = c->stage() != nullptr; });
+    stage->removeChild(a.get());
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"removedFromStage:a", "removedFromStage:b",
+                                                 "removedFromStage:c", "removedFromStage:d"}));
+    EXPECT_TRUE(stillOnStage);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(c->stage(), nullptr);
+}
+
+TEST(DisplayTree, CascadeSkipsObjectsTakenOffTheStageByAnEarlierListener) {
+    auto stage = std::make_shared<Stage>();
+    auto a = named("a"), b = named("b"), c = named("c");
+    a->addChild(b);
+    a->addChild(c);
+    Journal j;
+    j.watch(b, Event::ADDED_TO_STAGE);
+    j.watch(c, Event::ADDED_TO_STAGE);
+    auto t = a->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { a->removeChild(c.get()); });
+    stage->addChild(a);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"addedToStage:b"}));
+}
+
+TEST(DisplayTree, ChildOrderOperations) {
+    auto p = std::make_shared<Sprite>();
+    auto a = named("a"), b = named("b"), c = named("c");
+    p->addChild(a);
+    p->addChild(b);
+    p->addChildAt(c, 0);
+    auto order = [&] {
+        std::string s;
+        for (auto& ch : p->children()) s += ch->name();
+        return s;
+    };
+    EXPECT_EQ(order(), "cab");
+    p->swapChildren(c.get(), b.get());
+    EXPECT_EQ(order(), "bac");
+    p->bringToFront(b.get());
+    EXPECT_EQ(order(), "acb");
+    p->setChildIndex(b.get(), 0);
+    EXPECT_EQ(order(), "bac");
+    p->addChild(b);  // re-adding moves it to the top
+    EXPECT_EQ(order(), "acb");
+    EXPECT_EQ(p->getChildByName("c"), c.get());
+    EXPECT_EQ(p->getChildIndex(named("x").get()), -1);
+    EXPECT_EQ(p->removeChild(named("x").get()), nullptr);
+
+    // Moving a child to another parent takes it out of the first one.
+    auto q = std::make_shared<Sprite>();
+    q->addChild(a);
+    EXPECT_EQ(order(), "cb");
+    EXPECT_EQ(a->parent(), q.get());
+}
+
+TEST(DisplayTree, CyclesAreRefused) {
+    std::vector<std::string> logged;
+    platform::ScopedLogSink sink([&](std::string_view, std::string_view m) { logged.emplace_back(m); });
+    auto a = named("a"), b = named("b");
+    a->addChild(b);
+    EXPECT_EQ(b->addChild(a), nullptr);
+    EXPECT_EQ(a->addChild(a), nullptr);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(logged.size(), 2u);
+}
+
+TEST(DisplayTree, DisposeDetachesRemovesListenersAndDisposesChildren) {
+    auto stage = std::make_shared<Stage>();
+    auto a = named("a"), b = named("b");
+    a->addChild(b);
+    stage->addChild(a);
+    int heard = 0;
+    auto t1 = a->addEventListener("ping", [&](Event&) { ++heard; });
+    auto t2 = b->addEventListener("ping", [&](Event&) { ++heard; });
+    a->dispose();
+    EXPECT_TRUE(a->isDisposed());
+    EXPECT_TRUE(b->isDisposed());
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(stage->numChildren(), 0);
+    a->dispatchEventWith("ping");
+    b->dispatchEventWith("ping");
+    EXPECT_EQ(heard, 0);
+    a->dispose();  // twice is harmless
+    // A disposed object cannot be put back.
+    {
+        platform::ScopedLogSink quiet([](std::string_view, std::string_view) {});
+        EXPECT_EQ(stage->addChild(a), nullptr);
+    }
+}
+
+TEST(DisplayTree, ParentClearsChildPointersWhenItGoes) {
+    auto child = std::make_shared<Quad>(1, 1);
+    {
+        auto parent = std::make_shared<Sprite>();
+        parent->addChild(child);
+        EXPECT_NE(child->parent(), nullptr);
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    child->removeFromParent();  // nothing to do, and no crash
+}
+
+TEST(Events, BubblingWalksTheParentChainAndStops) {
+    auto a = named("a"), b = named("b"), c = named("c");
+    a->addChild(b);
+    b->addChild(c);
+    std::vector<std::string> heard;
+    std::vector<platform::Connection> tokens;
+    for (auto* o : {a.get(), b.get(), c.get()}) {
+        tokens.push_back(o->addEventListener("bubble", [&heard, o](Event& e) {
+            heard.push_back(o->name() + "<" + static_cast<DisplayObject*>(e.target())->name());
+        }));
+    }
+    c->dispatchEventWith("bubble", true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"c<c", "b<c", "a<c"}));
+
+    heard.clear();
+    c->dispatchEventWith("bubble", false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"c<c"}));
+
+    heard.clear();
+    auto stopper = b->addEventListener("bubble", [](Event& e) { e.stopPropagation(); });
+    c->dispatchEventWith("bubble", true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"c<c", "b<c"}));
+}
+
+TEST(Events, SnapshotTokensAndDeadOwners) {
+    auto o = named("o");
+    std::vector<int> calls;
+    platform::Connection second;
+    auto first = o->addEventListener("e", [&](Event&) {
+        calls.push_back(1);
+        second.disconnect();  // removed during dispatch: skipped
+        o->addEventListener("e", [&](Event&) { calls.push_back(9); }).release();  // added: not heard now
+    });
+    second = o->addEventListener("e", [&](Event&) { calls.push_back(2); });
+    auto owner = std::make_shared<int>(0);
+    auto third = o->addEventListener(
+        "e", [&](Event&) { calls.push_back(3); }, owner);
+    owner.reset();
+    o->dispatchEventWith("e");
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+
+    calls.clear();
+    first.disconnect();
+    o->dispatchEventWith("e");
+    EXPECT_EQ(calls, (std::vector<int>{9}));
+
+    {
+        auto scoped = o->addEventListener("f", [&](Event&) { calls.push_back(5); });
+        EXPECT_TRUE(o->hasEventListener("f"));
+    }
+    EXPECT_FALSE(o->hasEventListener("f"));
+}
+
+}  // namespace
