@@ -1,6 +1,10 @@
 #include "platform/physics/AngleLimitConstraint.h"
 
+#include <chipmunk/chipmunk.h>
+// The engine's inner header declares its functions without C linkage for C++.
+extern "C" {
 #include <chipmunk/chipmunk_private.h>
+}
 
 #include <cstdlib>
 

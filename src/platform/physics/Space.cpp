@@ -82,6 +82,7 @@ Space::~Space() {
         cpSpaceRemoveBody(space_, body.body_);
         body.space_ = nullptr;
         body.joints_.clear();
+        body.applyMassProperties();  // the engine forgets the mass of shapes that leave its space
     };
     for (auto& body : bodies_) {
         detach(*body);
@@ -177,6 +178,7 @@ void Space::remove(const std::shared_ptr<Body>& body) {
     }
     cpSpaceRemoveBody(space_, keep->body_);
     keep->space_ = nullptr;
+    keep->applyMassProperties();  // the engine forgets the mass of shapes that leave its space
     eraseOne(bodies_, keep);
     retired_.push_back(keep);
 }
