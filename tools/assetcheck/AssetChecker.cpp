@@ -426,7 +426,8 @@ class Run {
     }
 
     // The class a picture belongs to: its clip (the name without its frame number) when it is a
-    // numbered frame, else the picture's own name.
+    // numbered frame (four digits, or a number shared with other pictures of the same stem), else
+    // the picture's own name. A name the data uses whole is always its own class.
     std::string classOf(const Page& page, const std::string& name) const {
         if (usedWhole(name)) {
             return name;
@@ -438,14 +439,14 @@ class Run {
         if (digits.size() >= 4) {
             return stem;
         }
-        int sameLength = 0;
+        int numbered = 0;
         for (const Region& r : page.regions) {
             auto [s, d] = splitNumber(r.name);
-            if (s == stem && d.size() == digits.size()) {
-                ++sameLength;
+            if (s == stem && !d.empty()) {
+                ++numbered;
             }
         }
-        return sameLength >= 2 ? stem : name;
+        return numbered >= 2 ? stem : name;
     }
 
     void checkPrefixes() {
