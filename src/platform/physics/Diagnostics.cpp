@@ -17,7 +17,9 @@ std::string Diagnostics::text(double value) {
 }
 
 std::string Diagnostics::text(Vec2 value) {
-    return "(" + text(value.x) + ", " + text(value.y) + ")";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "(%g, %g)", value.x, value.y);
+    return buffer;
 }
 
 }  // namespace platform::physics

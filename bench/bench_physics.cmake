@@ -1,0 +1,1 @@
+tb_add_bench(bench_physics LIBS platform_physics deps_chipmunk)
