@@ -30,6 +30,7 @@ Renderer::~Renderer() {
             SDL_DestroyTexture(static_cast<SDL_Texture*>(page->handle_));
         page->handle_ = nullptr;
         page->owner_.reset();
+        page->ownerKey_ = nullptr;
     }
     state_->pages.clear();
 }
@@ -68,6 +69,9 @@ void* Renderer::handleFor(const Texture& texture) {
     Texture::Page* page = texture.page().get();
     if (!page)
         return nullptr;
+    // A page keeps its handle only while the renderer that made it exists (~Renderer clears it).
+    if (page->handle_ && page->ownerKey_ == state_.get())
+        return page->handle_;
     if (page->handle_) {
         auto owner = page->owner_.lock();
         if (owner.get() == state_.get())
@@ -98,6 +102,7 @@ void* Renderer::handleFor(const Texture& texture) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     page->handle_ = tex;
     page->owner_ = state_;
+    page->ownerKey_ = state_.get();
     page->image_ = platform::Image{};
     state_->pages.insert(page);
     return tex;

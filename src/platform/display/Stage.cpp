@@ -103,7 +103,9 @@ bool Stage::render(Renderer& renderer) {
                         static_cast<float>(renderer.outputHeight())};
     renderer.setClip(viewport_.intersection(out));
     const Matrix m = stageToWindow();
-    renderer.drawQuad(nullptr, m, {0, 0, stageWidth_, stageHeight_}, color_, 1);
+    // The output was cleared to black; other colours fill the design space.
+    if (color_ != 0x000000)
+        renderer.drawQuad(nullptr, m, {0, 0, stageWidth_, stageHeight_}, color_, 1);
     if (visible() && alpha() > 0)
         Sprite::render(renderer, m, alpha());
     renderer.setClip(std::nullopt);

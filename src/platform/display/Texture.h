@@ -37,6 +37,7 @@ class Texture {
         int width_, height_;
         void* handle_ = nullptr;     // the renderer's texture
         std::weak_ptr<void> owner_;  // the renderer state that made it
+        const void* ownerKey_ = nullptr;
         bool uploadFailed_ = false;
     };
 
