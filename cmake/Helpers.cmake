@@ -8,14 +8,16 @@ function(tb_add_library name)
 endfunction()
 
 # tb_add_test(NAME SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
-# Tests run headless: SDL's offscreen video and dummy audio drivers.
+# Tests run headless (SDL's offscreen video and dummy audio drivers, set by tests/support unless the
+# environment chose others); TB_SOURCE_DIR and TB_BINARY_DIR are compile definitions for fixtures.
 function(tb_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TB_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/HeadlessEnvironment.cpp)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TB_SOURCE_DIR=${PROJECT_SOURCE_DIR};TB_BINARY_DIR=${PROJECT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
