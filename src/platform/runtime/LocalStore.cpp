@@ -84,6 +84,9 @@ std::string LocalStore::fileNameFor(const std::string& name) {
             out.push_back(hex[c & 15]);
         }
     }
+    // '%' is otherwise always followed by two hex digits, so an empty name cannot clash.
+    if (out.empty())
+        out = "%";
     if (out.size() > kMaxEncoded) {
         char tail[24];
         std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(fnv1a(name)));

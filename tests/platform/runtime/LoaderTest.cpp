@@ -1,0 +1,170 @@
+#include "platform/runtime/Loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/runtime/MainLoop.h"
+#include "platform/runtime/Stage.h"
+#include "platform/runtime/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Loader;
+
+// Tests run in their source folder.
+fs::path fixtures() {
+    return fs::absolute("fixtures");
+}
+
+struct LoaderFixture : ::testing::Test {
+    platform::MainQueue queue;
+    platform::ManualClock clock;
+    platform::Stage stage;
+    platform::MainLoop loop{clock, stage, queue};
+    Loader loader{queue};
+    std::vector<std::string> logLines;
+    platform::ScopedLogSink sink{[this](std::string_view channel, std::string_view message) {
+        logLines.push_back(std::string(channel) + ": " + std::string(message));
+    }};
+
+    LoaderFixture() {
+        loader.setPackageDir(fixtures());
+        loop.setLoader(&loader);
+    }
+    bool logged(const std::string& needle) const {
+        for (const auto& l : logLines) {
+            if (l.find(needle) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(LoaderFixture, CompletionNeverRunsInTheRequestingFrame) {
+    std::vector<std::string> seen;
+    bool calledInsideRequest = false;
+    bool returned = false;
+    auto connection = loop.onAnimate.connect([&](const platform::FrameInfo& f) {
+        if (f.index != 0)
+            return;
+        loader.loadText("hello.txt", [&](std::shared_ptr<const std::string> text) {
+            calledInsideRequest = !returned;
+            seen.push_back(text ? *text : "null");
+        });
+        returned = true;
+    });
+    loop.runFrame();
+    EXPECT_TRUE(seen.empty()) << "not in the frame that asked";
+    EXPECT_EQ(loader.inFlight(), 1u);
+    loop.runFrame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"hello package\n"}));
+    EXPECT_FALSE(calledInsideRequest);
+    EXPECT_EQ(loader.inFlight(), 0u);
+}
+
+TEST_F(LoaderFixture, CompletionsKeepRequestOrderAcrossKinds) {
+    std::vector<std::string> order;
+    loader.loadBytes("hello.txt", [&](auto bytes) { order.push_back(bytes ? "bytes" : "bytes:null"); });
+    loader.loadXml("good.xml", [&](auto doc) {
+        order.push_back(doc ? std::string("xml:") + doc->document_element().name() : "xml:null");
+    });
+    loader.loadText("missing.txt", [&](auto text) { order.push_back(text ? "text" : "missing:null"); });
+    loader.loadImage("pixels-2x2.png", [&](auto image) { order.push_back(image ? "image" : "image:null"); });
+    loader.loadXml("broken.xml", [&](auto doc) { order.push_back(doc ? "broken" : "broken:null"); });
+    loader.loadText("app:/hello.txt", [&](auto text) { order.push_back(text ? "text" : "text:null"); });
+    EXPECT_TRUE(order.empty());
+    loop.runFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"bytes", "xml:atlas", "missing:null", "image", "broken:null",
+                                               "text"}));
+    EXPECT_TRUE(logged("broken.xml"));
+}
+
+TEST_F(LoaderFixture, AddressFormsThatReachTheFile) {
+    TempDir dir;
+    fs::create_directories(dir / "with space");
+    std::ofstream(dir / "with space" / "f.txt") << "outside the package";
+    const std::string abs = (dir / "with space" / "f.txt").string();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"hello.txt", "hello package\n"},
+        {"./hello.txt", "hello package\n"},
+        {"app:/hello.txt", "hello package\n"},
+        {"app:///hello.txt", "hello package\n"},
+        {"app:/sub/../hello.txt", "hello package\n"},
+        {abs, "outside the package"},
+        {"file://" + dir.path().string() + "/with%20space/f.txt", "outside the package"},
+        {"file://localhost" + abs, "outside the package"},
+    };
+    std::vector<std::string> got(cases.size(), "not called");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        loader.loadText(cases[i].first, [&got, i](auto text) { got[i] = text ? *text : "null"; });
+    }
+    loop.runFrame();
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], cases[i].second) << cases[i].first;
+}
+
+TEST_F(LoaderFixture, RefusedOrMissingAddressesCallBackWithNullAndLogTheAddress) {
+    const std::vector<std::string> addresses = {
+        "missing.txt",
+        "../runtime/fixtures/hello.txt",
+        "app:/../fixtures/hello.txt",
+        "sub/../../hello.txt",
+        "ftp://127.0.0.1/hello.txt",
+        "javascript:alert(1)",
+        "file://elsewhere/etc/hostname",
+        "file:relative",
+        ".",  // a folder is not a file
+        "app:/",
+    };
+    for (const auto& address : addresses) {
+        int calls = 0;
+        bool wasNull = false;
+        loader.loadBytes(address, [&](auto bytes) {
+            ++calls;
+            wasNull = bytes == nullptr;
+        });
+        loop.runFrame();
+        EXPECT_EQ(calls, 1) << address;
+        EXPECT_TRUE(wasNull) << address;
+        EXPECT_TRUE(logged("runtime: load failed: " + address)) << address;
+    }
+}
+
+TEST_F(LoaderFixture, ImageIsDecodedToStraightRgba) {
+    std::shared_ptr<const platform::Image> image;
+    loader.loadImage("pixels-2x2.png", [&](auto img) { image = img; });
+    loop.runFrame();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 2);
+    ASSERT_EQ(image->height, 2);
+    EXPECT_EQ(image->pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(image->pixel(1, 0), 0x00FF00FFu);
+    EXPECT_EQ(image->pixel(0, 1), 0x0000FFFFu);
+    EXPECT_EQ(image->pixel(1, 1), 0xFFFFFF80u);
+
+    // Not a picture: null, and the address is logged.
+    std::shared_ptr<const platform::Image> notImage = std::make_shared<platform::Image>();
+    loader.loadImage("good.xml", [&](auto img) { notImage = img; });
+    loop.runFrame();
+    EXPECT_FALSE(notImage);
+    EXPECT_TRUE(logged("good.xml"));
+}
+
+TEST_F(LoaderFixture, CallbacksOfADestroyedLoaderAreNotCalled) {
+    bool called = false;
+    {
+        Loader shortLived(queue);
+        shortLived.setPackageDir(fixtures());
+        shortLived.loadText("hello.txt", [&](auto) { called = true; });
+    }
+    loop.runFrame();
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
