@@ -10,6 +10,12 @@
 
 #include "ArtProject.h"
 
+// Under LeakSanitizer: fontconfig (reached through librsvg's text) keeps its configuration for the
+// life of the process and never frees it; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
 namespace {
 
 int usage() {
