@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/display/EnterFrameEvent.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -148,6 +149,32 @@ TEST(DisplayTree, ParentClearsChildPointersWhenItGoes) {
     }
     EXPECT_EQ(child->parent(), nullptr);
     child->removeFromParent();  // nothing to do, and no crash
+}
+
+TEST(Stage, FrameRunsTickerTweensThenEnterFrameListenersOnTheStage) {
+    auto stage = std::make_shared<Stage>();
+    auto on = named("on"), off = named("off");
+    stage->addChild(on);
+    std::vector<std::string> order;
+    auto t1 = on->addEventListener(Event::ENTER_FRAME, [&](Event& e) {
+        order.push_back(
+            "enter " +
+            std::to_string(static_cast<int>(dynamic_cast<EnterFrameEvent&>(e).passedTime() * 1000)) +
+            " x=" + std::to_string(static_cast<int>(on->x())));
+    });
+    auto t2 = off->addEventListener(Event::ENTER_FRAME, [&](Event&) { order.push_back("off stage"); });
+    stage->tweens().to(on, 1, tween::Tweener::Values{{tween::Property::X, 7}});
+    stage->advanceTime(0.016);
+    EXPECT_EQ(order, (std::vector<std::string>{"enter 16 x=7"}));
+
+    stage->stop();
+    stage->advanceTime(0.016);
+    EXPECT_EQ(order.size(), 1u);
+    EXPECT_FALSE(stage->isRunning());
+    stage->start();
+    on->removeFromParent();
+    stage->advanceTime(0.016);
+    EXPECT_EQ(order.size(), 1u);
 }
 
 TEST(Events, BubblingWalksTheParentChainAndStops) {

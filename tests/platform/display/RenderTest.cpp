@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
 
 #include "DisplayTestSupport.h"
 #include "platform/display/BlurFilter.h"
@@ -82,6 +85,26 @@ TEST_F(RenderTest, RotatedImagePixelsLandWhereTheTransformSays) {
     EXPECT_TRUE(isBlue(surface.pixel(70, 100)));
     EXPECT_TRUE(isRed(surface.pixel(130, 100)));
     EXPECT_EQ(green(surface.pixel(100, 125)), 255);
+}
+
+TEST_F(RenderTest, TrimmedRegionsSitInsideTheirFrame) {
+    platform::Image pageImg = display_test::solidImage(64, 64, 0x0000FFFF);
+    auto page = Texture::fromImage(std::move(pageImg));
+    TextureAtlas atlas(page, R"(<TextureAtlas><SubTexture name="t" x="0" y="0" width="20" height="10"
+                                frameX="-30" frameY="-40" frameWidth="100" frameHeight="80"/></TextureAtlas>)");
+    auto img = std::make_shared<Image>(atlas.getTexture("t"));
+    img->setPosition(10, 10);
+    stage->addChild(img);
+    draw();
+    EXPECT_TRUE(isBlue(surface.pixel(45, 55)));    // 10 + 30 .. 10 + 50, 10 + 40 .. 10 + 50
+    EXPECT_EQ(green(surface.pixel(35, 55)), 255);  // left of the stored pixels, inside the frame
+    EXPECT_EQ(green(surface.pixel(45, 65)), 255);
+    EXPECT_FLOAT_EQ(img->width(), 100);
+    // Resized, the stored pixels scale with the frame.
+    img->setWidth(50);
+    draw();
+    EXPECT_TRUE(isBlue(surface.pixel(27, 55)));  // 10 + 15 .. 10 + 25
+    EXPECT_EQ(green(surface.pixel(37, 55)), 255);
 }
 
 TEST_F(RenderTest, AlphaAndTintMultiplyDownTheTree) {
@@ -216,6 +239,32 @@ TEST_F(RenderTest, GreyColourMatrixAndGlowArePreRendered) {
     EXPECT_EQ(red(b), 255);
     EXPECT_NEAR(green(b), 128, 2);
 
+    // A filtered container is drawn again when its content changes.
+    auto group = std::make_shared<Sprite>();
+    group->setFilter(grey);
+    group->addChild(std::make_shared<Quad>(10, 10, 0x00FF00));
+    group->setPosition(150, 20);
+    stage->addChild(group);
+    draw();
+    EXPECT_NEAR(green(surface.pixel(155, 25)), 150, 2);  // 0.587 * 255
+    auto more = std::make_shared<Quad>(10, 10, 0x0000FF);
+    more->setX(20);
+    group->addChild(more);
+    draw();
+    EXPECT_NEAR(blue(surface.pixel(175, 25)), 29, 2);  // 0.114 * 255
+    EXPECT_EQ(red(surface.pixel(175, 25)), blue(surface.pixel(175, 25)));
+
+    // A plain blur softens the edges both ways.
+    auto soft = std::make_shared<Image>(solidTexture(20, 20, 0xFFFFFFFF));
+    soft->setPosition(20, 150);
+    soft->setFilter(BlurFilter::blur(6, 6));
+    stage->addChild(soft);
+    draw();
+    const int outside = red(surface.pixel(18, 160)), inside = red(surface.pixel(21, 160));
+    EXPECT_GT(outside, 10);
+    EXPECT_LT(inside, 250);
+    EXPECT_GT(red(surface.pixel(30, 160)), 240);
+
     // A yellow glow spreads beyond the picture; the picture stays on top.
     auto glowing = std::make_shared<Image>(solidTexture(40, 40, 0x0000FFFF));
     glowing->setPosition(120, 120);
@@ -265,9 +314,25 @@ TEST_F(RenderTest, ScreenshotWritesTheRenderedFrameAsPng) {
     EXPECT_EQ(at(100, 100)[1], 255);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
+
+    // The same file read back as a texture shows the same picture.
+    auto texture = Texture::fromPngFile(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FLOAT_EQ(texture->width(), 200);
+    SoftwareSurface second(200, 200);
+    Renderer secondRenderer(second.renderer());
+    auto other = std::make_shared<Stage>(200, 200);
+    other->addChild(std::make_shared<Image>(texture));
+    ASSERT_TRUE(other->render(secondRenderer));
+    EXPECT_TRUE(isRed(second.pixel(10, 10)));
+    EXPECT_EQ(green(second.pixel(100, 100)), 255);
     std::remove(path.c_str());
 
+    std::vector<std::string> logged;
+    platform::ScopedLogSink sink([&](std::string_view, std::string_view m) { logged.emplace_back(m); });
     EXPECT_FALSE(writeScreenshot(surface.renderer(), "/nonexistent-dir/shot.png"));
+    EXPECT_EQ(Texture::fromPngFile("/nonexistent-dir/missing.png"), nullptr);
+    EXPECT_EQ(logged.size(), 2u);
 }
 
 TEST(RendererLifetime, TexturesOutliveTheRendererSafely) {
