@@ -1,0 +1,124 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tb-bin-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Starts the game binary with the given arguments, without the listed environment variables, and
+// waits for it.
+GameRun runGame(const std::vector<std::string>& args, const std::set<std::string>& dropEnv = {}) {
+    TempDir io;
+    const fs::path outFile = io.path / "out", errFile = io.path / "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    std::vector<std::string> argStore{TB_GAME_BINARY};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (!dropEnv.count(entry.substr(0, entry.find('='))))
+            envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
+
+    GameRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, TB_GAME_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = slurp(outFile);
+    run.err = slurp(errFile);
+    return run;
+}
+
+TEST(GameBinary, HeadlessRunOf120FramesExitsZero) {
+    TempDir data;
+    const fs::path saves = data.path / "saves";
+    const GameRun run = runGame({"--headless", "--frames", "120", "--data-dir", saves.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::is_directory(saves));
+}
+
+TEST(GameBinary, HelpListsTheOptions) {
+    const GameRun run = runGame({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--help", "--headless", "--frames N", "--data-dir DIR", "--screenshot FILE"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(GameBinary, BadOptionGivesOneErrorLineThenUsageAndExitTwo) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, {"--frames", "many"}, {"--headless", "extra"}}) {
+        const GameRun run = runGame(args);
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_EQ(run.err.rfind("trufflebash: ", 0), 0u) << run.err;
+        const std::string rest = run.err.substr(run.err.find('\n') + 1);
+        EXPECT_EQ(rest.rfind("Usage: trufflebash", 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(GameBinary, WithoutDisplayOrHeadlessItSaysSoInOneLine) {
+    TempDir data;
+    const GameRun run = runGame({"--frames", "3", "--data-dir", data.path.string()},
+                                {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err.rfind("trufflebash: no display available", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+}  // namespace
