@@ -2,6 +2,8 @@
 
 #include "platform/physics/ShapeGeometry.h"
 
+#include <cmath>
+
 namespace platform::physics {
 
 Shape Shape::circle(double radius, Vec2 centre) {
@@ -32,15 +34,20 @@ std::string Shape::problem() const {
         if (!std::isfinite(radius) || radius <= 0.0 || !centre.isFinite()) {
             return "its radius or centre is not a positive finite number";
         }
-        return {};
-    }
-    for (const Vec2& p : points) {
-        if (!p.isFinite()) {
-            return "a polygon point is not finite";
+    } else {
+        for (const Vec2& p : points) {
+            if (!p.isFinite()) {
+                return "a polygon point is not finite";
+            }
+        }
+        if (points.size() < 3 || ShapeGeometry::of(*this).area <= ShapeGeometry::kMinArea) {
+            return "its polygon points enclose no area";
         }
     }
-    if (points.size() < 3 || ShapeGeometry::of(*this).area <= ShapeGeometry::kMinArea) {
-        return "its polygon points enclose no area";
+    const ShapeGeometry geometry = ShapeGeometry::of(*this);
+    const double mass = geometry.area * material.density / 1000.0;
+    if (!std::isfinite(mass) || !std::isfinite(mass * geometry.unitMoment) || !geometry.centroid.isFinite()) {
+        return "it is too large for its mass to be finite";
     }
     return {};
 }

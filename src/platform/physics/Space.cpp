@@ -126,8 +126,7 @@ bool Space::step(double dt, int substeps) {
     beginContacts();
     const double part = dt / substeps;
     for (int i = 0; i < substeps; ++i) {
-        applyForces();
-        guardFastBodies(part);
+        prepareSubstep(part);
         cpSpaceStep(space_, part);
     }
     for (auto& body : bodies_) {
@@ -284,35 +283,67 @@ void Space::finishContacts() {
     raw_.clear();
 }
 
-void Space::applyForces() {
+void Space::prepareSubstep(double dt) {
+    const cpVect gravity = cpSpaceGetGravity(space_);
     for (auto& body : bodies_) {
-        if (body->hasForce_ && body->dynamicInEngine()) {
-            cpBodySetForce(body->body_, cpv(body->force_.x, body->force_.y));
-            cpBodySetTorque(body->body_, body->torque_);
+        cpBody* engine = body->body_;
+        const cpBodyType type = cpBodyGetType(engine);
+        if (type == CP_BODY_TYPE_STATIC) {
+            continue;
         }
+        const bool dynamic = type == CP_BODY_TYPE_DYNAMIC;
+        const cpVect v = cpBodyGetVelocity(engine);
+        cpVect pull = cpvzero;
+        double spin = 0.0;
+        if (dynamic) {
+            if (body->gravityEnabled_) {
+                pull = gravity;
+            }
+            if (body->hasForce_) {
+                pull =
+                    cpvadd(pull, cpvmult(cpv(body->force_.x, body->force_.y), 1.0 / cpBodyGetMass(engine)));
+                const double moment = cpBodyGetMoment(engine);
+                spin = std::isinf(moment) ? 0.0 : body->torque_ / moment;
+            }
+        }
+        const cpVect nextV = cpvadd(v, cpvmult(pull, dt));
+        const double nextW = cpBodyGetAngularVelocity(engine) + spin * dt;
+        const Vec2 nextP = body->centreOfMass() + Vec2{nextV.x * dt, nextV.y * dt};
+        if (!nextP.isFinite() || !std::isfinite(body->angle() + nextW * dt)) {
+            Diagnostics::warn("Space.step stopped a body whose next position would not be finite");
+            cpBodySetVelocity(engine, cpvzero);
+            cpBodySetAngularVelocity(engine, 0.0);
+            body->force_ = {};
+            body->torque_ = 0.0;
+            body->hasForce_ = false;
+            continue;
+        }
+        if (!dynamic) {
+            continue;
+        }
+        if (body->hasForce_) {
+            cpBodySetForce(engine, cpv(body->force_.x, body->force_.y));
+            cpBodySetTorque(engine, body->torque_);
+        }
+        sweep(*body, dt);
     }
 }
 
-void Space::guardFastBodies(double dt) {
-    for (auto& body : bodies_) {
-        const double radius = body->sweepRadius_;
-        if (radius <= 0.0 || !body->dynamicInEngine()) {
-            continue;
-        }
-        const cpVect v = cpBodyGetVelocity(body->body_);
-        if (cpvlengthsq(v) * dt * dt <= radius * radius) {
-            continue;
-        }
-        const cpVect start = cpBodyLocalToWorld(body->body_, cpBodyGetCenterOfGravity(body->body_));
-        Sweep sweep{body.get(), v, 1.0};
-        cpSpaceSegmentQuery(space_, start, cpvadd(start, cpvmult(v, dt)), radius, CP_SHAPE_FILTER_ALL,
-                            sweepHit, &sweep);
-        if (sweep.alpha < 1.0) {
-            // Start the body back along its path so that this substep ends where it meets the shape; its
-            // velocity is untouched and the contact is then solved as usual.
-            const cpVect back = cpvmult(v, -dt * (1.0 - sweep.alpha));
-            cpBodySetPosition(body->body_, cpvadd(cpBodyGetPosition(body->body_), back));
-        }
+void Space::sweep(Body& body, double dt) {
+    const double radius = body.sweepRadius_;
+    const cpVect v = cpBodyGetVelocity(body.body_);
+    if (radius <= 0.0 || cpvlengthsq(v) * dt * dt <= radius * radius) {
+        return;
+    }
+    const cpVect start = cpBodyLocalToWorld(body.body_, cpBodyGetCenterOfGravity(body.body_));
+    Sweep sweep{&body, v, 1.0};
+    cpSpaceSegmentQuery(space_, start, cpvadd(start, cpvmult(v, dt)), radius, CP_SHAPE_FILTER_ALL, sweepHit,
+                        &sweep);
+    if (sweep.alpha < 1.0) {
+        // Start the body back along its path so that this substep ends where it meets the shape; its
+        // velocity is untouched and the contact is then solved as usual.
+        const cpVect back = cpvmult(v, -dt * (1.0 - sweep.alpha));
+        cpBodySetPosition(body.body_, cpvadd(cpBodyGetPosition(body.body_), back));
     }
 }
 

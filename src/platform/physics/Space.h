@@ -28,6 +28,9 @@ class Joint;
 // further than half its inner radius is swept along its path and stopped at the first solid shape it would
 // meet; with that a shell does not pass through thin blocks whatever the number of substeps. Substeps still
 // make contacts and joints stiffer; the game steps with 2.
+//
+// Runaway bodies: a body whose velocity, force or gravity would carry it to a place that is not finite in the
+// next substep is stopped (velocity and force dropped) with a log line, instead of aborting the engine.
 class Space {
   public:
     Space();
@@ -84,8 +87,9 @@ class Space {
     void beginContacts();
     void finishContacts();
     void record(Body* a, Body* b, ContactKind kind);
-    void applyForces();
-    void guardFastBodies(double dt);
+    // Before each substep: pending forces, bodies whose next place would not be finite, fast bodies.
+    void prepareSubstep(double dt);
+    void sweep(Body& body, double dt);
 
     static unsigned char preSolve(cpArbiter* arbiter, cpSpace* space, void* data);
     static void postSolve(cpArbiter* arbiter, cpSpace* space, void* data);

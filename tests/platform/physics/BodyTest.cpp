@@ -163,6 +163,8 @@ TEST(Body, ShapesWithBadSizesAreRefusedAndChangeNothing) {
         {"NaN point", Shape::polygon({{0, 0}, {10, kNaN}, {0, 10}})},
         {"zero-width box", Shape::box(0, 10)},
         {"material without density", Shape::circle(5).with(noDensity)},
+        {"so large its mass is not finite", Shape::circle(1e200)},
+        {"polygon so large its mass is not finite", Shape::box(1e200, 1e200)},
     };
     for (const Case& c : cases) {
         Space space;

@@ -90,6 +90,37 @@ TEST(Space, StepWithBadDtIsSkippedWithALogLine) {
     EXPECT_EQ(ball->velocity(), (Vec2{0, 0}));
 }
 
+TEST(Space, RunawayBodiesAreStoppedInsteadOfAbortingTheEngine) {
+    struct Case {
+        const char* name;
+        Vec2 velocity;
+        Vec2 force;
+        Vec2 gravity;
+        BodyType type;
+    };
+    const Case cases[] = {
+        {"enormous velocity", {1e308, 0}, {}, {0, 500}, BodyType::Dynamic},
+        {"enormous force", {}, {0, -1e308}, {0, 500}, BodyType::Dynamic},
+        {"enormous gravity", {}, {}, {0, 1e308}, BodyType::Dynamic},
+        {"enormous kinematic velocity", {-1e308, 1e308}, {}, {0, 500}, BodyType::Kinematic},
+    };
+    for (const Case& c : cases) {
+        Space space;
+        space.setGravity(c.gravity);
+        auto body = makeBody(c.type, Shape::circle(1), {0, 0});
+        space.add(body);
+        body->setVelocity(c.velocity);
+        if (c.force.length() > 0) {
+            body->applyForce(c.force);
+        }
+        LogCapture log;
+        run(space, 300, 2);
+        EXPECT_TRUE(body->position().isFinite()) << c.name;
+        EXPECT_TRUE(body->velocity().isFinite()) << c.name;
+        EXPECT_FALSE(log.lines().empty()) << c.name;
+    }
+}
+
 TEST(Space, SubstepsSplitTheTick) {
     Space one;
     Space four;
