@@ -89,6 +89,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
     // Filters applied in order to the object's picture, which is rendered once into a cached texture
     // and drawn again until the object or its content changes.
+    // After changing a filter's settings, call contentChanged() (or set the filters again).
     void setFilters(std::vector<std::shared_ptr<Filter>> filters);
     void setFilter(std::shared_ptr<Filter> filter);
     const std::vector<std::shared_ptr<Filter>>& filters() const { return filters_; }

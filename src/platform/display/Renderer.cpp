@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 
@@ -117,8 +118,14 @@ void Renderer::setBatch(void* handle, BlendMode blend) {
 
 void Renderer::drawQuad(const Texture* texture, const Matrix& m, const Rectangle& rect, std::uint32_t rgb,
                         float alpha, BlendMode blend) {
-    if (alpha <= 0)
+    if (!(alpha > 0))
         return;
+    // A transform that went non-finite (a NaN angle, say) would hand SDL garbage coordinates.
+    if (!std::isfinite(m.a) || !std::isfinite(m.b) || !std::isfinite(m.c) || !std::isfinite(m.d) ||
+        !std::isfinite(m.tx) || !std::isfinite(m.ty) || !std::isfinite(rect.x) || !std::isfinite(rect.y) ||
+        !std::isfinite(rect.width) || !std::isfinite(rect.height)) {
+        return;
+    }
     void* handle = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture) {

@@ -37,7 +37,7 @@ class Renderer {
     void clear(std::uint32_t rgb, float alpha = 1);
 
     // One quad: `rect` in the space that `matrix` maps to the output; the texture (null: a solid quad)
-    // spans the rectangle; `rgb` tints it, `alpha` fades it.
+    // spans the rectangle; `rgb` tints it, `alpha` fades it. Quads with non-finite corners are skipped.
     void drawQuad(const Texture* texture, const Matrix& matrix, const Rectangle& rect, std::uint32_t rgb,
                   float alpha, BlendMode blend = BlendMode::Normal);
     // Sends the pending batch to SDL.

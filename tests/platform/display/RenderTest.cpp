@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
@@ -105,6 +106,18 @@ TEST_F(RenderTest, TrimmedRegionsSitInsideTheirFrame) {
     draw();
     EXPECT_TRUE(isBlue(surface.pixel(27, 55)));  // 10 + 15 .. 10 + 25
     EXPECT_EQ(green(surface.pixel(37, 55)), 255);
+}
+
+TEST_F(RenderTest, NonFiniteTransformsDrawNothing) {
+    auto broken = std::make_shared<Quad>(50, 50, 0xFF0000);
+    broken->setRotation(std::nanf(""));
+    auto fine = std::make_shared<Quad>(20, 20, 0x0000FF);
+    fine->setPosition(100, 100);
+    stage->addChild(broken);
+    stage->addChild(fine);
+    draw();
+    EXPECT_EQ(green(surface.pixel(10, 10)), 255);
+    EXPECT_TRUE(isBlue(surface.pixel(110, 110)));
 }
 
 TEST_F(RenderTest, AlphaAndTintMultiplyDownTheTree) {
