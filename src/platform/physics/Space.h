@@ -27,7 +27,7 @@ class Joint;
 // Fast bodies: the engine has no continuous collision, so before each substep a dynamic body that would move
 // further than half its inner radius is swept along its path and stopped at the first solid shape it would
 // meet; with that a shell does not pass through thin blocks whatever the number of substeps. Substeps still
-// make contacts and joints stiffer; the game steps with 2.
+// make contacts and joints stiffer; two per tick is the recommended setting.
 //
 // Runaway bodies: a body whose velocity, force or gravity would carry it to a place that is not finite in the
 // next substep is stopped (velocity and force dropped) with a log line, instead of aborting the engine.
