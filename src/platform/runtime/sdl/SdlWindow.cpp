@@ -31,6 +31,8 @@ void SdlWindow::fitSize(int usableW, int usableH, double fitHeight, int& w, int&
 SdlWindow::SdlWindow(const SdlWindowOptions& options) : headless_(options.headless) {
     if (headless_) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // A plain memory framebuffer: no GL context (and no GPU driver loaded) behind the window.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     } else if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
         // Only the drivers of a real screen, tried where one can be: SDL would otherwise fall back to
         // its offscreen driver, and a windowing system that is not there would print its own errors.
