@@ -90,37 +90,42 @@ class AreaLayer : public FakeDisplayLayer {
 };
 
 TEST_F(Trace, LogAreaStartsClosedAndTakesConsoleLinesWhetherOrNotEnabled) {
-    AreaLayer layer;
-    layer.hasStage_ = false;
-    trace().iniLogArea(layer, ViewRectangle{0, 170, 768, 1024});
+    auto layer = std::make_shared<AreaLayer>();
+    layer->hasStage_ = false;
+    trace().iniLogArea();  // no display layer yet
+    auto& addons = VelmoraGameFrameworkAddons::instance();
+    addons.setResolution({0, 0, 768, 1364});
+    addons.setTavril(layer);
+    layer->viewport_ = {0, -340, 1536, 2728};  // visible: y 170 to 1194
+    trace().iniLogArea();
     EXPECT_FALSE(trace().hasLogArea());  // no stage yet: nothing happens
 
-    layer.hasStage_ = true;
-    trace().iniLogArea(layer, ViewRectangle{0, 170, 768, 1024});
-    ASSERT_NE(layer.view, nullptr);
-    EXPECT_EQ(layer.width, 768);
-    EXPECT_EQ(layer.height, 1024);
+    layer->hasStage_ = true;
+    trace().iniLogArea();
+    ASSERT_NE(layer->view, nullptr);
+    EXPECT_EQ(layer->width, 768);
+    EXPECT_EQ(layer->height, 1024);
     EXPECT_FALSE(trace().isOpen());
-    EXPECT_EQ(layer.view->textX, 778);      // right + 10: outside the visible area
-    EXPECT_EQ(layer.view->backdropX, 758);  // right - 10: a 10-unit strip stays inside
-    EXPECT_EQ(layer.view->alpha, 0);
+    EXPECT_EQ(layer->view->textX, 778);      // right + 10: outside the visible area
+    EXPECT_EQ(layer->view->backdropX, 758);  // right - 10: a 10-unit strip stays inside
+    EXPECT_EQ(layer->view->alpha, 0);
 
     trace().log("console", {"ACTIVATE", 60});
     EXPECT_TRUE(messages("console").empty());  // not enabled: no debug line
-    EXPECT_EQ(layer.view->text, "logconsole,ACTIVATE,60\n");
+    EXPECT_EQ(layer->view->text, "logconsole,ACTIVATE,60\n");
 
     struct Touch {
         double y;
         bool open;
     };
     for (const Touch& t : {Touch{9.5, true}, Touch{10, true}, Touch{0, false}}) {
-        layer.view->onBackdropTouchEnded(t.y);
+        layer->view->onBackdropTouchEnded(t.y);
         EXPECT_EQ(trace().isOpen(), t.open) << t.y;
     }
     trace().toggle();
-    EXPECT_EQ(layer.view->textX, 20);
-    EXPECT_EQ(layer.view->backdropX, 0);
-    EXPECT_EQ(layer.view->alpha, 0.5);
+    EXPECT_EQ(layer->view->textX, 20);
+    EXPECT_EQ(layer->view->backdropX, 0);
+    EXPECT_EQ(layer->view->alpha, 0.5);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "VelmoraGameFrameworkAddons.h"
 #include "platform/base/Log.h"
 #include "tavril/IDisplayLayer.h"
 #include "tavril/ViewRectangle.h"
@@ -95,6 +96,17 @@ void VelmoraTraceModule::log(std::string_view category, const std::vector<nlohma
     } catch (...) {
         // Logging never fails its caller.
     }
+}
+
+void VelmoraTraceModule::iniLogArea() {
+    if (!VelmoraGameFrameworkAddons::exists())
+        return;
+    auto& addons = VelmoraGameFrameworkAddons::instance();
+    if (!addons.tavril())
+        return;
+    const double left = addons.left();
+    const double top = addons.top();
+    iniLogArea(*addons.tavril(), ViewRectangle{left, top, addons.right() - left, addons.bottom() - top});
 }
 
 void VelmoraTraceModule::iniLogArea(IDisplayLayer& layer, const ViewRectangle& visible) {

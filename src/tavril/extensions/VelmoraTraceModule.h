@@ -44,8 +44,11 @@ class VelmoraTraceModule : public VelmoraSingleton<VelmoraTraceModule> {
     // The text of one value as it appears in a message.
     static std::string text(const nlohmann::json& value);
 
-    // Makes the on-screen log area on the display layer's stage, sized to the visible part of the design
-    // space (the given edges), and closes it. Nothing when the layer has no stage yet or the area exists.
+    // Makes the on-screen log area on the add-ons' display layer, sized to the visible part of the design
+    // space (the add-ons' edges), and closes it. Nothing when there is no layer with a stage yet or the
+    // area exists.
+    void iniLogArea();
+    // The same on a given layer and visible rectangle (design units).
     void iniLogArea(IDisplayLayer& layer, const ViewRectangle& visible);
 
     bool hasLogArea() const { return area_ != nullptr; }
