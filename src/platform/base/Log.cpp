@@ -6,8 +6,8 @@
 namespace platform {
 namespace {
 
-std::mutex& sinkMutex() {
-    static std::mutex m;
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex m;
     return m;
 }
 
