@@ -1,0 +1,12 @@
+#pragma once
+
+#include "tavril/depositary/VelmoraGameFrameworkAbstractAtlasDepositary.h"
+
+// The add-ons' own pictures (loading bar, busy spinner, more-games views): the page
+// "dep/xml/addon_atlas.xml" with "dep/png/x2/addon_atlas.png". The add-ons service makes and keeps it; it
+// is not registered with the depositary manager.
+class AddonsDepositary : public VelmoraGameFrameworkAbstractAtlasDepositary {
+  public:
+    static constexpr const char* NAME = "addon_atlas";
+    AddonsDepositary();
+};
