@@ -1,0 +1,53 @@
+#include "tavril/ui/VelmoraGameMultilanguageButton.h"
+
+#include "tavril/VelmoraGameFramework.h"
+#include "tavril/VelmoraGameFrameworkEvent.h"
+#include "tavril/language/VelmoraGameFrameworkLocalisation.h"
+#include "tavril/language/VelmoraTextCase.h"
+
+VelmoraGameMultilanguageButton::VelmoraGameMultilanguageButton(
+    std::shared_ptr<platform::display::Button> button, bool uppercase)
+    : button_(std::move(button)), uppercase_(uppercase) {
+    if (button_)
+        id_ = button_->text();
+    listener_ = VelmoraGameFramework::instance().addEventListener(
+        VelmoraGameFrameworkEvent::FRAMEWORK_CHANGE_LANGUAGE, [this](const auto&) { show(); },
+        std::weak_ptr<const void>(alive_));
+    show();
+}
+
+VelmoraGameMultilanguageButton::~VelmoraGameMultilanguageButton() {
+    dispose();
+}
+
+std::string VelmoraGameMultilanguageButton::name() const {
+    return button_ ? button_->name() : std::string();
+}
+
+void VelmoraGameMultilanguageButton::setId(std::string id) {
+    id_ = std::move(id);
+    show();
+}
+
+void VelmoraGameMultilanguageButton::setValue(std::string value) {
+    value_ = std::move(value);
+    show();
+}
+
+void VelmoraGameMultilanguageButton::show() {
+    if (!button_)
+        return;
+    std::string text = VelmoraGameFrameworkLocalisation::instance().getTranslationByWordId(id_);
+    if (!value_.empty())
+        text = VelmoraTextCase::replaceIgnoreCase(text, "{value}", value_);
+    if (uppercase_)
+        text = VelmoraTextCase::toUpper(text);
+    button_->setText(text);
+}
+
+void VelmoraGameMultilanguageButton::dispose() {
+    listener_.disconnect();
+    alive_.reset();
+    button_.reset();
+    id_.clear();
+}

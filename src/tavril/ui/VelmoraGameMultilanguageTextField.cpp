@@ -1,0 +1,70 @@
+#include "tavril/ui/VelmoraGameMultilanguageTextField.h"
+
+#include "tavril/VelmoraGameFramework.h"
+#include "tavril/VelmoraGameFrameworkEvent.h"
+#include "tavril/language/VelmoraGameFrameworkLocalisation.h"
+#include "tavril/language/VelmoraTextCase.h"
+
+VelmoraGameMultilanguageTextField::VelmoraGameMultilanguageTextField(
+    std::shared_ptr<platform::display::TextField> field, bool uppercase)
+    : field_(std::move(field)), uppercase_(uppercase) {
+    if (field_) {
+        field_->setAutoScale(true);
+        id_ = field_->text();
+        while (!id_.empty() && id_.back() == '\r') id_.pop_back();
+    }
+    subscribe();
+    show();
+}
+
+VelmoraGameMultilanguageTextField::~VelmoraGameMultilanguageTextField() {
+    dispose();
+}
+
+void VelmoraGameMultilanguageTextField::subscribe() {
+    if (listener_.connected() || !alive_)
+        return;
+    listener_ = VelmoraGameFramework::instance().addEventListener(
+        VelmoraGameFrameworkEvent::FRAMEWORK_CHANGE_LANGUAGE, [this](const auto&) { show(); },
+        std::weak_ptr<const void>(alive_));
+}
+
+void VelmoraGameMultilanguageTextField::setText(std::string text) {
+    if (field_)
+        field_->setText(std::move(text));
+}
+
+void VelmoraGameMultilanguageTextField::setId(std::string id) {
+    id_ = std::move(id);
+    show();
+}
+
+void VelmoraGameMultilanguageTextField::setValue(std::string value) {
+    value_ = std::move(value);
+    show();
+}
+
+void VelmoraGameMultilanguageTextField::setMultilanguage(bool on) {
+    if (on)
+        subscribe();
+    else
+        listener_.disconnect();
+}
+
+void VelmoraGameMultilanguageTextField::show() {
+    if (!field_)
+        return;
+    std::string text = VelmoraGameFrameworkLocalisation::instance().getTranslationByWordId(id_);
+    if (!value_.empty())
+        text = VelmoraTextCase::replaceIgnoreCase(text, "{value}", value_);
+    if (uppercase_)
+        text = VelmoraTextCase::toUpper(text);
+    field_->setText(text);
+}
+
+void VelmoraGameMultilanguageTextField::dispose() {
+    listener_.disconnect();
+    alive_.reset();
+    field_.reset();
+    id_.clear();
+}
