@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -90,6 +91,7 @@ class VelmoraGameFrameworkAbstractAtlasDepositary : public VelmoraEventBus {
     std::vector<AtlasPtr> pages_;
     std::vector<PendingPage> pending_;
     bool rebuild_ = false;
+    std::uint64_t generation_ = 0;  // a rebuild drops the loads of the build before
     bool completed_ = false;
     bool completing_ = false;
     std::shared_ptr<const nlohmann::json> table_;

@@ -1,0 +1,3 @@
+#include "game/depositary/GameMediaDepositary.h"
+
+GameMediaDepositary::GameMediaDepositary() : VelmoraGameFrameworkAbstractMediaDepositary(NAME, MANIFEST) {}

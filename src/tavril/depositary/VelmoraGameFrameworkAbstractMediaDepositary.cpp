@@ -1,0 +1,130 @@
+#include "tavril/depositary/VelmoraGameFrameworkAbstractMediaDepositary.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "VelmoraGameFrameworkAddons.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundSystem.h"
+#include "tavril/VelmoraEnvironment.h"
+#include "tavril/extensions/VelmoraTraceModule.h"
+#include "tavril/media/VelmoraMedia.h"
+
+namespace {
+
+void trace(const std::vector<nlohmann::json>& values) {
+    VelmoraTraceModule::instance().log(values);
+}
+
+std::shared_ptr<platform::SoundSystem>& systemSlot() {
+    static std::shared_ptr<platform::SoundSystem> system;
+    return system;
+}
+
+// The manifest's folder joined with a file name from it, as a package path.
+std::string besideManifest(const std::string& manifest, const std::string& file) {
+    const auto slash = manifest.rfind('/');
+    return slash == std::string::npos ? file : manifest.substr(0, slash + 1) + file;
+}
+
+// A file name of the manifest stays inside the sound folder: no absolute paths, no way up.
+bool safeFileName(const std::string& file) {
+    if (file.empty() || file.front() == '/' || file.find('\\') != std::string::npos)
+        return false;
+    for (const auto& part : std::filesystem::path(file))
+        if (part == "..")
+            return false;
+    return true;
+}
+
+}  // namespace
+
+VelmoraGameFrameworkAbstractMediaDepositary::VelmoraGameFrameworkAbstractMediaDepositary(
+    std::string name, std::string manifestPath)
+    : name_(std::move(name)), manifestPath_(std::move(manifestPath)) {
+    ini();
+}
+
+VelmoraGameFrameworkAbstractMediaDepositary::~VelmoraGameFrameworkAbstractMediaDepositary() = default;
+
+std::shared_ptr<platform::SoundSystem> VelmoraGameFrameworkAbstractMediaDepositary::soundSystem() {
+    auto& system = systemSlot();
+    if (!system) {
+        const auto& env = VelmoraEnvironment::current();
+        // The clock is the environment's; it outlives the system as the environment holds it.
+        system = std::make_shared<platform::SoundSystem>(*env.clock, *env.queue);
+    }
+    return system;
+}
+
+void VelmoraGameFrameworkAbstractMediaDepositary::setSoundSystem(
+    std::shared_ptr<platform::SoundSystem> system) {
+    systemSlot() = std::move(system);
+}
+
+void VelmoraGameFrameworkAbstractMediaDepositary::ini() {
+    if (started_)
+        return;
+    started_ = true;
+    if (manifestPath_.empty()) {
+        complete();
+        return;
+    }
+    std::weak_ptr<const void> alive = alive_;
+    VelmoraGameFrameworkAddons::instance().asyncLoadBytes(
+        manifestPath_, [this, alive](std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+            if (alive.expired())
+                return;
+            if (!bytes)
+                trace({name_, "Error", "Sound library is not loaded", manifestPath_});
+            else
+                manifestLoaded(std::string(bytes->begin(), bytes->end()));
+            complete();
+        });
+}
+
+void VelmoraGameFrameworkAbstractMediaDepositary::manifestLoaded(const std::string& text) {
+    auto manifest = nlohmann::json::parse(text, nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object()) {
+        trace({name_, "Error", "Sound library is not a JSON object", manifestPath_});
+        return;
+    }
+    loaded_ = true;
+    system_ = soundSystem();
+    auto& addons = VelmoraGameFrameworkAddons::instance();
+    for (const auto& [linkage, file] : manifest.items()) {
+        if (!file.is_string() || !safeFileName(file.get<std::string>())) {
+            trace({name_, "Error", "Sound file name is not usable", linkage});
+            continue;
+        }
+        const std::string path = besideManifest(manifestPath_, file.get<std::string>());
+        auto sound = system_->load((addons.loader().packageDir() / path).string());
+        if (!sound) {
+            trace({name_, "Error", "Sound is not loaded", path});
+            continue;
+        }
+        sounds_[linkage] = std::move(sound);
+    }
+}
+
+void VelmoraGameFrameworkAbstractMediaDepositary::complete() {
+    if (completed_)
+        return;
+    completed_ = true;
+    dispatchEventWith(COMPLETE);
+}
+
+std::shared_ptr<VelmoraMedia> VelmoraGameFrameworkAbstractMediaDepositary::getMedia(
+    const std::string& linkageName) const {
+    if (loaded_) {
+        auto it = sounds_.find(linkageName);
+        if (it != sounds_.end())
+            return std::make_shared<VelmoraMedia>(linkageName, it->second, system_);
+        trace({"Error: Sound '" + linkageName +
+               "' class is not exist in loaded depositary. Check Linkage Name In Library"});
+    }
+    // The program has no sounds of its own besides the library.
+    trace({"Error: Sound '" + linkageName +
+           "' class is not exist in embeded depositray. Check Linkage Name In Library"});
+    return nullptr;
+}
