@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/base/Image.h"
@@ -22,9 +23,17 @@ namespace platform {
 class LocalStore;
 class Stage;
 }  // namespace platform
+namespace platform::display {
+class DisplayObject;
+class Image;
+class Sprite;
+class Texture;
+}  // namespace platform::display
 namespace pugi {
 class xml_document;
 }
+
+class AddonsDepositary;
 
 class IDisplayLayer;
 class IVelmoraFaceBookInterface;
@@ -52,9 +61,18 @@ class VelmoraVibrationModule;
 // Created on first use of instance() from the installed VelmoraEnvironment (its profile decides the
 // platform tests); resetForTests() drops it.
 //
-// The start-up (the add-ons' ini) fills it in through setStage, setDescriptor, setDebug, setScaleMode and
-// openStore, and the framework hands it the display layer through setTavril. When the first GPU context
-// exists, the start-up attaches the delay drivers (attachDelayDrivers).
+// The start-up (ini, called by the framework) keeps the stage and the descriptor, opens the add-ons store,
+// shows the preroll picture with its progress bar on the native layer, makes the add-ons' own depositary
+// and starts the device and phrase modules. The framework then hands it the display layer (setTavril with
+// the layer's GPU context events). Each GPU context attaches the delay drivers, fits the viewport, starts
+// the layer and announces "tavril_context3d_create". Three start-up steps - the preroll picture (placed,
+// failed or none given), the border (drawn or none given) and the first GPU context - make the service
+// ready: it starts the leaderboard, rate and share modules at once and announces "addons_ready" one display
+// frame later. On the phone and tablet build the runtime's activation becomes "tavril_active" and
+// "tavril_diactive", once per change.
+//
+// The application hands it, before the start-up, the runtime's native frame pulse (setNativeFrames) and the
+// native layer drawn above the display layer in window pixels (setNativeStage).
 class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkAddons>,
                                    public VelmoraEventBus {
   public:
@@ -71,6 +89,47 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
 
     explicit VelmoraGameFrameworkAddons(Token);
     ~VelmoraGameFrameworkAddons() override;
+
+    // --- start-up -------------------------------------------------------------------------------------
+    // A preroll or border picture: a package path, a decoded picture, or nothing.
+    using PictureSource = std::variant<std::monostate, std::string, std::shared_ptr<const platform::Image>>;
+
+    // The start-up (once): the stage, the framework's store name (not used here), the preroll picture and
+    // the border picture, the application descriptor, a language code and the ads position (both not used
+    // here), the debug flag and the fitting mode. A second call is logged and ignored.
+    void ini(platform::Stage* stage, const std::string& storeName, PictureSource preroll,
+             PictureSource border, std::shared_ptr<const pugi::xml_document> descriptor,
+             const std::string& language = "ENG", std::uint32_t adsPos = 0, bool debug = false,
+             const std::string& scale = SCALE_SHOW_ALL);
+    bool started() const { return started_; }
+
+    // The runtime's native frame pulse (the native delays count it) and the native layer.
+    void setNativeFrames(platform::Signal<const platform::FrameInfo&>* frames) { nativeFrames_ = frames; }
+    void setNativeStage(std::weak_ptr<platform::display::DisplayObject> layer) {
+        nativeStage_ = std::move(layer);
+    }
+
+    // The display layer, with its GPU surface's events: each context creation runs the context handler,
+    // an error announces "tavril_context3d_error" (no data).
+    void setTavril(std::shared_ptr<IDisplayLayer> layer, platform::Signal<>* contextCreated,
+                   platform::Signal<>* contextError);
+
+    // Removes the preroll picture and its bar (the border stays). A picture still loading is dropped
+    // when it arrives.
+    void clearPreroll();
+
+    // The start-up steps done so far (3 makes the service ready; a later GPU context counts on).
+    std::uint32_t readyCount() const { return readyCount_; }
+    // The preroll picture and its bar on the native layer, while shown.
+    std::shared_ptr<platform::display::Image> prerollPicture() const { return prerollPicture_; }
+    std::shared_ptr<platform::display::Sprite> prerollBar() const { return prerollBar_; }
+    // The add-ons' own pictures (made by ini).
+    const std::shared_ptr<AddonsDepositary>& addonsDepositary() const { return addonsDepositary_; }
+
+    // A delay registered while a display frame is under way (between beginDisplayFrame and the frame's
+    // pulse) starts counting with the next frame, like one registered during the pulse itself. The
+    // application marks the start of each display frame, before the ticker and the tweens.
+    void beginDisplayFrame() { inDisplayFrame_ = true; }
 
     // --- platform tests -------------------------------------------------------------------------------
     bool isAir() const;
@@ -105,6 +164,7 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
 
     // The GPU display layer (`tavril`); null until the framework sets it.
     IDisplayLayer* tavril() const { return tavril_.get(); }
+    // Binds the layer without GPU context events (the context handler then does not run).
     void setTavril(std::shared_ptr<IDisplayLayer> layer);
 
     // The device's full-screen size; starts as the profile's screen size. The desktop build follows the
@@ -244,6 +304,20 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     void trackEvent(const std::string& action) { (void)action; }
 
   private:
+    void showPreroll();
+    void loadPicture(const PictureSource& source,
+                     std::function<void(std::shared_ptr<const platform::Image>)> use);
+    void placePreroll(std::shared_ptr<const platform::Image> picture);
+    void fillBar();
+    void drawBorder(std::shared_ptr<const platform::Image> picture);
+    void onProgress(double progress);
+    void contextCreated();
+    void registerActivation();
+    void stepDone();
+    void removePreroll();
+    std::shared_ptr<platform::display::Sprite> nativeStage() const;
+    ViewRectangle prerollRect();
+
     ViewRectangle fitted(int width, int height, bool asPortrait, ViewRectangle& last);
     struct Edges {
         double top, bottom, left, right;
@@ -275,4 +349,29 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     VelmoraDelayDriver displayDelays_;
     VelmoraDelayDriver nativeDelays_;
     platform::Connection fade_;
+
+    bool started_ = false;
+    PictureSource prerollSource_;
+    PictureSource borderSource_;
+    std::shared_ptr<const pugi::xml_document> descriptorAtIni_;
+    platform::Signal<const platform::FrameInfo&>* nativeFrames_ = nullptr;
+    std::weak_ptr<platform::display::DisplayObject> nativeStage_;
+    std::shared_ptr<platform::display::Image> prerollPicture_;
+    std::shared_ptr<platform::display::Sprite> prerollBar_;
+    std::shared_ptr<platform::display::Sprite> barFill_;  // the bar's child "begun"
+    std::function<void(double)> barClip_;                 // moves the fill, showing its part in the window
+    double fillWidth_ = 0;
+    std::vector<std::shared_ptr<platform::display::Image>> borders_;
+    bool prerollCleared_ = false;
+    std::uint32_t readyCount_ = 0;
+    std::shared_ptr<AddonsDepositary> addonsDepositary_;
+    platform::Connection progress_;
+    platform::Connection addonsComplete_;
+    platform::Connection contextCreated_;
+    platform::Connection contextError_;
+    platform::Connection displayPulse_;
+    bool inDisplayFrame_ = false;
+    bool activationRegistered_ = false;
+    std::vector<platform::Connection> runtimeListeners_;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };

@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/Game.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,5 +19,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::Application application(*options);
-    return application.run();
+    if (!application.start())
+        return application.exitCode();
+    app::Game game(application);
+    game.start();
+    return application.runLoop();
 }

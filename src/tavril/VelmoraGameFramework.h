@@ -9,17 +9,31 @@
 #include <vector>
 
 #include "VelmoraGameFrameworkAddons.h"
+#include "platform/base/Signal.h"
 #include "tavril/VelmoraEventBus.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"
 #include "tavril/VelmoraSingleton.h"
+#include "tavril/depositary/VelmoraDepositaryType.h"
+#include "tavril/forms/FormParams.h"
+#include "tavril/forms/VelmoraGameFrameworkFormManager.h"
+#include "tavril/gate/VelmoraGameFrameworkGatesManager.h"
 
 namespace platform {
 class LocalStore;
 class Stage;
 }  // namespace platform
+namespace platform::display {
+class Sprite;
+class Stage;
+}  // namespace platform::display
 
 class IDisplayLayer;
 class VelmoraDevicesModule;
+class VelmoraGameFrameworkContainer;
+class VelmoraGameFrameworkDepositaryManager;
+class VelmoraGameFrameworkLocalisation;
+class VelmoraGameFrameworkMusic;
+class VelmoraGameFrameworkSound;
 
 // The one object through which the game and the framework's modules reach the framework: its event bus
 // (types in VelmoraGameFrameworkEvent), its store (music and sound switches, language), frame delays,
@@ -27,14 +41,81 @@ class VelmoraDevicesModule;
 //
 // Created on first use of instance(); resetForTests() drops it (the add-ons and the modules have their own
 // resets).
+//
+// Start-up: the main class calls ini once. The chain then opens the store, starts the add-ons, makes the
+// GPU display layer (through the factory the application installed) and registers the gates and the
+// screen classes. At the layer's first GPU context the root container makes the screen and transition
+// layers; the form and gates managers get them and the depositaries load one after another. When every
+// depositary is loaded and the form manager is ready, the preroll goes, "framework_ini" is announced and
+// the start screen opens.
 class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
   public:
+    // The GPU display layer as the application makes it: the layer the add-ons and modules see, the scene
+    // graph's stage the root container goes on, the GPU surface's events (raised from the main loop, each
+    // context after the layer was made) and the layer's switches.
+    struct Tavril {
+        std::shared_ptr<IDisplayLayer> layer;
+        std::shared_ptr<platform::display::Stage> stage;
+        platform::Signal<>* contextCreated = nullptr;
+        platform::Signal<>* contextError = nullptr;
+        std::function<void(bool)> setSkipUnchangedFrames;
+        std::function<void(bool)> setShowStats;
+    };
+    using TavrilFactory = std::function<Tavril()>;
+
+    // A screen class: the qualified name the forms XML's `class` holds, and how to make one.
+    struct FormClass {
+        std::string qualifiedName;
+        VelmoraGameFrameworkFormManager::FormFactory create;
+        // The class T (constructed as T(layer, entry, params)) under its CLASS_NAME.
+        template <class T>
+        static FormClass of() {
+            return {T::CLASS_NAME,
+                    [](VelmoraGameFrameworkFormManager::Layer layer,
+                       VelmoraGameFrameworkFormManager::Entry entry, const OptionalFormParams& params) {
+                        return std::make_shared<T>(std::move(layer), std::move(entry), params);
+                    }};
+        }
+    };
+
     static constexpr const char* SOUND = "sound";
     static constexpr const char* MUSIC = "music";
     // The store is named after the store name followed by this.
     static constexpr const char* STORE_SUFFIX = "_gameframework_v1.0";
 
-    explicit VelmoraGameFramework(Token) {}
+    explicit VelmoraGameFramework(Token);
+    ~VelmoraGameFramework();
+
+    // --- start-up -------------------------------------------------------------------------------------
+    // How the GPU display layer is made (the application installs it before the main class starts).
+    void setTavrilFactory(TavrilFactory factory) { tavrilFactory_ = std::move(factory); }
+
+    // The start-up chain, called once by the main class: the stage, the store name, the preroll picture
+    // and the preroll border picture (package paths or nothing), the application descriptor, the forms
+    // XML, the depositary classes, the gate classes and the screen classes (each in order), the advert
+    // position, the debug flag and the fitting mode ("all" or "no_border"). Without a stage it logs
+    // "Error VelmoraGameFramework: stage is not defined" and stops. The program is always loaded here, so
+    // the start-up proper has run when ini returns: the store is open and the add-ons are started.
+    void ini(platform::Stage* stage, const std::string& appleId, std::optional<std::string> doPreroll,
+             std::optional<std::string> doPrerollBorder, std::shared_ptr<const pugi::xml_document> appXml,
+             std::shared_ptr<const pugi::xml_document> formXml,
+             std::vector<VelmoraDepositaryType> depositaries,
+             std::vector<VelmoraGameFrameworkGatesManager::GateClass> gates, std::vector<FormClass> forms,
+             std::uint32_t adsPos = 0, bool debug = false, const std::string& scale = "all");
+    // Whether the start-up proper has run.
+    bool started() const { return started_; }
+    // Whether "framework_ini" has been announced.
+    bool ready() const { return ready_; }
+
+    // --- screens --------------------------------------------------------------------------------------
+    // Asks the form manager for a screen; the delay is passed on and not used.
+    void goToForm(const std::string& name, OptionalFormParams params = std::nullopt, double delay = 0);
+    // The screen layer and the transition layer, once the root container made them.
+    std::shared_ptr<platform::display::Sprite> formContainer() const { return spFormContainer_; }
+    std::shared_ptr<platform::display::Sprite> gateContainer() const { return spGateContainer_; }
+    // The GPU layer's root, once made.
+    std::shared_ptr<VelmoraGameFrameworkContainer> root() const { return root_; }
+    const Tavril& tavrilParts() const { return tavrilParts_; }
 
     // --- bus ------------------------------------------------------------------------------------------
     VelmoraEventBus& bus() { return bus_; }
@@ -86,6 +167,10 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
     const ViewRectangle& resolution() const { return addons().resolution(); }
     void setResolution(const ViewRectangle& r) { addons().setResolution(r); }
     VelmoraDevicesModule& devices();
+    VelmoraGameFrameworkDepositaryManager& depositary();
+    VelmoraGameFrameworkMusic& music();
+    VelmoraGameFrameworkSound& sound();
+    VelmoraGameFrameworkLocalisation& localisation();
 
     // --- passed through to the add-ons ----------------------------------------------------------------
     bool isAir() const { return addons().isAir(); }
@@ -118,6 +203,35 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
 
   private:
     static VelmoraGameFrameworkAddons& addons() { return VelmoraGameFrameworkAddons::instance(); }
+    void startUp();
+    void makeRoot();
+    void handlerFormContainersReady(const VelmoraGameFrameworkEvent& event);
+    void handlerFormManageReady();
+    void handlerActive(bool active);
+
+    TavrilFactory tavrilFactory_;
+    Tavril tavrilParts_;
+    std::shared_ptr<VelmoraGameFrameworkContainer> root_;
+    std::shared_ptr<const pugi::xml_document> xmlForm_;
+    std::shared_ptr<const pugi::xml_document> xmlApp_;
+    std::vector<VelmoraDepositaryType> arrDepositary_;
+    std::vector<VelmoraGameFrameworkGatesManager::GateClass> arrGates_;
+    std::shared_ptr<platform::display::Sprite> spFormContainer_;
+    std::shared_ptr<platform::display::Sprite> spGateContainer_;
+    std::optional<std::string> doPreroll_;
+    std::optional<std::string> doPrerollBorder_;
+    std::uint32_t nAdsPos_ = 0;
+    std::string stScale_ = "all";
+    bool iniCalled_ = false;
+    bool started_ = false;
+    bool ready_ = false;
+    platform::Connection containersReady_;
+    platform::Connection formManagerReady_;
+    platform::Connection depositaryReady_;
+    platform::Connection depositaryProgress_;
+    platform::Connection rootOnContext_;
+    std::vector<platform::Connection> standing_;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 
     platform::Stage* stage_ = nullptr;
     bool bDebug_ = false;

@@ -1,0 +1,90 @@
+#include "Preloader.h"
+
+#include <exception>
+
+#include "TolvaniApi.h"
+#include "Trufflebash.h"
+#include "tavril/VelmoraGameFramework.h"
+#include "tavril/extensions/VelmoraTraceModule.h"
+
+platform::ClassRegistry<TolvaniApi>& Preloader::portalClasses() {
+    static platform::ClassRegistry<TolvaniApi> registry;
+    return registry;
+}
+
+platform::ClassRegistry<Trufflebash, platform::Stage&>& Preloader::mainClasses() {
+    static platform::ClassRegistry<Trufflebash, platform::Stage&> registry = [] {
+        platform::ClassRegistry<Trufflebash, platform::Stage&> r;
+        r.add("Trufflebash", [](platform::Stage& stage) { return std::make_shared<Trufflebash>(stage); });
+        return r;
+    }();
+    return registry;
+}
+
+std::shared_ptr<TolvaniApi>& Preloader::tolvaniApi() {
+    static std::shared_ptr<TolvaniApi> api;
+    return api;
+}
+
+bool& Preloader::facebookFlag() {
+    static bool flag = false;
+    return flag;
+}
+
+Preloader::Preloader(platform::Stage& stage, platform::Signal<const platform::FrameInfo&>& runtimeFrames,
+                     std::function<bool()> programLoaded)
+    : stage_(stage), runtimeFrames_(runtimeFrames), programLoaded_(std::move(programLoaded)) {
+    auto& trace = VelmoraTraceModule::instance();
+    trace.enableCategory(VelmoraTraceModule::SYSTEM);
+
+    if (VelmoraGameFramework::instance().isAir()) {
+        loadRoad();
+        return;
+    }
+    // The web road: the portal decides when the game starts.
+    bool handedOver = false;
+    try {
+        auto api = portalClasses().create(TolvaniApi::CLASS_NAME);
+        tolvaniApi() = api;
+        if (!api)
+            throw std::runtime_error(std::string("the portal interface '") + TolvaniApi::CLASS_NAME +
+                                     "' is not there");
+        std::weak_ptr<const int> alive = alive_;
+        api->init(stage_, "trufflebash", [this, alive] {
+            if (!alive.expired())
+                start();
+        });
+        handedOver = true;
+        facebookFlag() = api->facebook();
+    } catch (const std::exception& e) {
+        trace.log({"Preloader", e.what()});
+        // The portal may already have taken the start step; the start runs once all the same.
+        if (!handedOver)
+            loadRoad();
+    }
+}
+
+Preloader::~Preloader() = default;
+
+void Preloader::loadRoad() {
+    waiting_ = runtimeFrames_.connect([this](const platform::FrameInfo&) {
+        if (programLoaded_ && !programLoaded_())
+            return;
+        waiting_.disconnect();
+        start();
+    });
+}
+
+void Preloader::start() {
+    if (started_)
+        return;
+    started_ = true;
+    waiting_.disconnect();
+    if (!mainClasses().has("Trufflebash")) {
+        VelmoraTraceModule::instance().log({"Error Preloader: the main class 'Trufflebash' is not there"});
+        return;
+    }
+    main_ = mainClasses().create("Trufflebash", stage_);
+    if (main_)
+        main_->ini();
+}

@@ -1,0 +1,97 @@
+#include "app/Game.h"
+
+#include "Preloader.h"
+#include "VelmoraGameFrameworkAddons.h"
+#include "app/Application.h"
+#include "app/GameDisplayLayer.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Screenshot.h"
+#include "platform/display/Stage.h"
+#include "platform/runtime/sdl/SdlWindow.h"
+#include "platform/sound/SoundSystem.h"
+#include "tavril/VelmoraEnvironment.h"
+#include "tavril/VelmoraGameFramework.h"
+#include "tavril/depositary/VelmoraGameFrameworkAbstractMediaDepositary.h"
+
+namespace app {
+
+Game::Game(Application& application) : app_(application) {}
+
+Game::~Game() {
+    for (auto& c : connections_) c.disconnect();
+    preloader_.reset();
+}
+
+void Game::start() {
+    if (preloader_)
+        return;
+    platform::SdlWindow* window = app_.window();
+    platform::Stage& runtimeStage = app_.stage();
+    platform::MainLoop& loop = app_.mainLoop();
+
+    VelmoraEnvironment env;
+    env.profile = app_.profile();
+    env.dataDir = app_.stores().dir();
+    env.packageDir = app_.loader().packageDir();
+    env.queue = &platform::MainQueue::main();
+    // The application's clock outlives the game; the environment only borrows it.
+    env.clock = std::shared_ptr<platform::Clock>(&app_.clock(), [](platform::Clock*) {});
+    VelmoraEnvironment::install(env);
+
+    if (window)
+        renderer_ = std::make_unique<platform::display::Renderer>(window->renderer());
+    stage_ = std::make_shared<platform::display::Stage>(platform::Stage::kDesignWidth,
+                                                        platform::Stage::kDesignHeight);
+    stage_->setWindowSize(runtimeStage.width(), runtimeStage.height());
+    layer_ = std::make_shared<GameDisplayLayer>(stage_, renderer_.get());
+    // The display layer draws every frame from now on.
+    app_.disableDefaultClear();
+
+    sound_ = std::make_shared<platform::SoundSystem>(app_.clock());
+    VelmoraGameFrameworkAbstractMediaDepositary::setSoundSystem(sound_);
+
+    auto& addons = VelmoraGameFrameworkAddons::instance();
+    addons.setNativeFrames(&loop.onNativeFrame);
+    addons.setNativeStage(stage_->nativeLayer().weak_from_this());
+    addons.setFullScreenSize(runtimeStage.width(), runtimeStage.height());
+
+    std::weak_ptr<GameDisplayLayer> weakLayer = layer_;
+    VelmoraGameFramework::instance().setTavrilFactory([weakLayer] {
+        VelmoraGameFramework::Tavril parts;
+        if (auto layer = weakLayer.lock()) {
+            parts = layer->parts();
+            parts.layer = layer;
+        }
+        return parts;
+    });
+
+    connections_.push_back(loop.onNativeFrame.connect(
+        [](const platform::FrameInfo&) { VelmoraGameFrameworkAddons::instance().loader().pump(); }));
+    connections_.push_back(loop.onDisplayFrame.connect(
+        [this](const platform::FrameInfo& f) { layer_->displayFrame(f.dtSeconds); }));
+    connections_.push_back(loop.onRender.connect([this, window](const platform::FrameInfo&) {
+        if (layer_->render() && window)
+            window->present();
+    }));
+    connections_.push_back(runtimeStage.onPointer.connect([this](const platform::PointerEvent& e) {
+        using Phase = platform::PointerEvent::Phase;
+        const auto phase = e.phase == Phase::Began   ? platform::display::TouchPhase::Began
+                           : e.phase == Phase::Moved ? platform::display::TouchPhase::Moved
+                                                     : platform::display::TouchPhase::Ended;
+        stage_->handlePointer(phase, e.x, e.y);
+    }));
+    connections_.push_back(runtimeStage.onResize.connect([this](int w, int h) {
+        stage_->setWindowSize(w, h);
+        auto& a = VelmoraGameFrameworkAddons::instance();
+        a.setFullScreenSize(w, h);
+        a.updateViewPort();
+    }));
+
+    app_.setScreenshotWriter([this](platform::SdlWindow& w, const std::filesystem::path& path) {
+        return layer_->renderNow() && platform::display::writeScreenshot(w.renderer(), path.string());
+    });
+
+    preloader_ = std::make_unique<Preloader>(runtimeStage, loop.onNativeFrame);
+}
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "tavril/forms/VelmoraGameFrameworkAbstractForm.h"
+
+// The game's screen class of the cross-promotion screen, made by the form manager from its forms XML entry
+// under its qualified name. The base builds its items from the entry and the template record.
+class GameAdsForm : public VelmoraGameFrameworkAbstractForm {
+  public:
+    static constexpr const char* CLASS_NAME = "com.quorvex.game.forms.GameAdsForm";
+    using VelmoraGameFrameworkAbstractForm::VelmoraGameFrameworkAbstractForm;
+};
