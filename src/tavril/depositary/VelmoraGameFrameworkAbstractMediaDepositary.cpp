@@ -16,9 +16,14 @@ void trace(const std::vector<nlohmann::json>& values) {
     VelmoraTraceModule::instance().log(values);
 }
 
-std::shared_ptr<platform::SoundSystem>& systemSlot() {
-    static std::shared_ptr<platform::SoundSystem> system;
-    return system;
+// The process's sound system with the clock it reads (kept alive beside it).
+struct SystemSlot {
+    std::shared_ptr<platform::Clock> clock;
+    std::shared_ptr<platform::SoundSystem> system;
+};
+SystemSlot& systemSlot() {
+    static SystemSlot slot;
+    return slot;
 }
 
 // The manifest's folder joined with a file name from it, as a package path.
@@ -48,18 +53,20 @@ VelmoraGameFrameworkAbstractMediaDepositary::VelmoraGameFrameworkAbstractMediaDe
 VelmoraGameFrameworkAbstractMediaDepositary::~VelmoraGameFrameworkAbstractMediaDepositary() = default;
 
 std::shared_ptr<platform::SoundSystem> VelmoraGameFrameworkAbstractMediaDepositary::soundSystem() {
-    auto& system = systemSlot();
-    if (!system) {
+    auto& slot = systemSlot();
+    if (!slot.system) {
         const auto& env = VelmoraEnvironment::current();
-        // The clock is the environment's; it outlives the system as the environment holds it.
-        system = std::make_shared<platform::SoundSystem>(*env.clock, *env.queue);
+        slot.clock = env.clock;
+        slot.system = std::make_shared<platform::SoundSystem>(*slot.clock, *env.queue);
     }
-    return system;
+    return slot.system;
 }
 
 void VelmoraGameFrameworkAbstractMediaDepositary::setSoundSystem(
     std::shared_ptr<platform::SoundSystem> system) {
-    systemSlot() = std::move(system);
+    auto& slot = systemSlot();
+    slot.system = std::move(system);
+    slot.clock.reset();
 }
 
 void VelmoraGameFrameworkAbstractMediaDepositary::ini() {

@@ -36,7 +36,7 @@ class VelmoraGameFrameworkAbstractMediaDepositary : public VelmoraEventBus {
     bool completed() const { return completed_; }
 
     // A new sound object of exactly that linkage name, or null with the "Error: Sound '...'" lines.
-    std::shared_ptr<VelmoraMedia> getMedia(const std::string& linkageName) const;
+    virtual std::shared_ptr<VelmoraMedia> getMedia(const std::string& linkageName) const;
 
     // The sound system that decodes and plays every sound of the game.
     static std::shared_ptr<platform::SoundSystem> soundSystem();
