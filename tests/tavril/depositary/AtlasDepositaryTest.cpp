@@ -169,11 +169,15 @@ TEST_F(AtlasDepositary, TexturesHandedOutStayValidAcrossARebuild) {
     write("dep/xml/two.xml", atlasXml({"B0001"}));  // its picture is missing: a rebuild follows
     Atlas depositary("game", {"dep/xml/one.xml", "dep/xml/two.xml"}, {"dep/png/one.png", "dep/png/two.png"});
     Atlas::TexturePtr kept;
-    ASSERT_TRUE(runUntil([&] {
-        if (!kept)
-            kept = depositary.getTexture("AssetKept0001");  // answered from the pages made so far
-        return kept != nullptr;
-    }));
+    auto& loader = VelmoraGameFrameworkAddons::instance().loader();
+    for (int i = 0; i < 100 && !kept; ++i) {
+        // One completion at a time, so the texture is taken before the second page fails.
+        loader.pump();
+        platform::MainQueue::main().drain();
+        kept = depositary.getTexture("AssetKept0001");  // answered from the pages made so far
+    }
+    ASSERT_NE(kept, nullptr);
+    ASSERT_FALSE(depositary.isRebuild());
     std::weak_ptr<platform::display::Texture::Page> page = kept->page();
     ASSERT_TRUE(runUntil([&] { return depositary.completed(); }));
     ASSERT_TRUE(depositary.isRebuild());

@@ -80,7 +80,7 @@ TEST(VirtualDisplayObject, EdgeCasesOfRecords) {
 }
 
 TEST(VirtualDisplayObject, MissingOrWrongNumbersReadAsNaNAndNeverReachAnIntegerAsNaN) {
-    auto record = wrap(R"({"x":"12","y":null,"w":1e400,"sx":2})");
+    auto record = wrap(R"({"x":"12","y":null,"w":[1],"sx":2})");
     for (double v : {record->x(), record->y(), record->dxX(), record->dyY(), record->rotation()})
         EXPECT_TRUE(std::isnan(v));
     EXPECT_EQ(record->numberOr("x", 7), 7);
@@ -107,7 +107,7 @@ TEST(VirtualDisplayObject, FontFiltersRebuildDropShadowsAndGlowsOnlyAndFreshEach
     auto record = wrap(R"({"t":2,"ff":[
         {"class":"GlowFilter","color":255,"blurX":3,"blurY":3,"strength":4,"alpha":0.5},
         {"class":"BevelFilter","distance":9},
-        {"class":"DropShadowFilter","distance":2,"angle":90,"color":3876885,"quality":2},
+        {"class":"DropShadowFilter","distance":2,"angle":90,"color":3875861,"quality":2},
         {"class":"GlowFilter","inner":true,"knockout":"yes"}]})");
     auto filters = record->fontFilters();
     ASSERT_EQ(filters.size(), 3u);
