@@ -525,3 +525,57 @@ void VelmoraGameFrameworkAbstractForm::disposeForm(std::any value) {
     stopTweens(this);
     Sprite::dispose();
 }
+
+// --- lookups ---------------------------------------------------------------------------------------------
+
+namespace {
+
+template <class List>
+auto findByName(const List& list, const std::string& name, const char* lookup) -> typename List::value_type {
+    for (const auto& e : list) {
+        if (e && e->name() == name)
+            return e;
+    }
+    VelmoraGameFramework::instance().log(
+        {std::string("Error. ") + lookup + ". '" + name + "' is not exist on form. Check asset file"});
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<display::Button> VelmoraGameFrameworkAbstractForm::getFormButtonByName(
+    const std::string& name) const {
+    return findByName(buttons_, name, "getFormButtonByName");
+}
+
+std::shared_ptr<display::Image> VelmoraGameFrameworkAbstractForm::getFormImageByName(
+    const std::string& name) const {
+    return findByName(sprites_, name, "getFormImageByName");
+}
+
+std::shared_ptr<display::MovieClip> VelmoraGameFrameworkAbstractForm::getFormMovieByName(
+    const std::string& name) const {
+    return findByName(movies_, name, "getFormMovieByName");
+}
+
+std::shared_ptr<display::TextField> VelmoraGameFrameworkAbstractForm::getFormTextFieldByName(
+    const std::string& name) const {
+    return findByName(textFields_, name, "getFormtextByName");
+}
+
+std::shared_ptr<VelmoraGameMultilanguageButton>
+VelmoraGameFrameworkAbstractForm::getFormMultilanguageButtonByName(const std::string& name) const {
+    return findByName(multiButtons_, name, "getFormMultilanguageButtonByName");
+}
+
+std::shared_ptr<VelmoraGameMultilanguageTextField>
+VelmoraGameFrameworkAbstractForm::getFormMultilanguageTextFieldByName(const std::string& name) const {
+    // Found through the text-field list: the wrapper made for the field of that name.
+    for (std::size_t i = 0; i < textFields_.size() && i < multiTextFields_.size(); ++i) {
+        if (textFields_[i]->name() == name)
+            return multiTextFields_[i];
+    }
+    VelmoraGameFramework::instance().log({"Error. getFormMultilanguageTextFieldByName. '" + name +
+                                          "' is not exist on form. Check asset file"});
+    return nullptr;
+}

@@ -10,7 +10,8 @@
 
 // A waiting layer: a dimmed rectangle over the whole design space with a turning spinner in its centre,
 // on top of its target. It fades in over frames 6 to 15 and turns the spinner by pi/18 per display frame
-// until its owner disposes it; it never removes itself.
+// (the display layer's enter-frame, while the overlay is on its stage) until its owner disposes it; it never
+// removes itself.
 class VelmoraBusySprite : public platform::display::Sprite {
   public:
     static constexpr double TURN_STEP = 3.14159265358979323846 / 18;
