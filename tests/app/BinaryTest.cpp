@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Loader.h"
+
 extern char** environ;
 
 namespace {
@@ -119,6 +121,46 @@ TEST(GameBinary, WithoutDisplayOrHeadlessItSaysSoInOneLine) {
     EXPECT_EQ(run.err.rfind("trufflebash: no display available", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST(GameBinary, ScreenshotAfterTheIntroOpenedShowsTheIntro) {
+    TempDir data;
+    const fs::path shot = data.path / "intro.png";
+    // The intro opens behind its gate within the first hundred frames; by frame 200 the gate is gone.
+    const GameRun run = runGame({"--headless", "--frames", "200", "--data-dir",
+                                 (data.path / "saves").string(), "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(shot, std::ios::binary);
+    const platform::Loader::Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto picture = platform::Loader::decodeImage(bytes);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 768);
+    ASSERT_EQ(picture->height, 1364);
+    struct Rgb {
+        int r, g, b;
+    };
+    auto at = [&](int x, int y) {
+        const std::uint32_t p = picture->pixel(x, y);
+        return Rgb{int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255)};
+    };
+    struct Probe {
+        const char* what;
+        int x, y;
+        bool (*looksRight)(const Rgb&);
+    };
+    const Probe probes[] = {
+        {"the sky of the intro's background", 40, 40,
+         [](const Rgb& c) { return c.b > 200 && c.b > c.r + 30; }},
+        {"the green next button at the bottom", 348, 1275,
+         [](const Rgb& c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }},
+        {"the orange skip button at the top", 662, 62,
+         [](const Rgb& c) { return c.r > 200 && c.g > 80 && c.g < 200 && c.b < 90; }},
+    };
+    for (const Probe& probe : probes) {
+        const Rgb c = at(probe.x, probe.y);
+        EXPECT_TRUE(probe.looksRight(c))
+            << probe.what << " at " << probe.x << "," << probe.y << " is " << c.r << "," << c.g << "," << c.b;
+    }
 }
 
 }  // namespace
