@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Signal.h"
+#include "tavril/language/VelmoraGameFrameworkMultilanguageWord.h"
 
 namespace platform {
 class Stage;
@@ -14,7 +15,6 @@ namespace pugi {
 class xml_document;
 }
 class VelmoraGameFrameworkEvent;
-class VelmoraGameFrameworkMultilanguageWord;
 
 // The main class: it configures the framework for this game and starts it (design size 768 by 1364, the
 // store "full", the preroll picture, the descriptor and the forms XML, the game's depositaries, gates and

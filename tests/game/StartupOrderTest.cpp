@@ -130,6 +130,13 @@ TEST(StartUp, AnnouncementsArriveInTheirOrderAndEndWithTheIntroOpen) {
     const auto tracks = framework.music().tracks();
     EXPECT_NE(std::find(tracks.begin(), tracks.end(), "AssetMenuMusic"), tracks.end())
         << "the menu music plays";
+
+    // Going to the background twice in a row (without a return between) keeps the rate to come back to.
+    addons.dispatchEventWith(VelmoraGameFrameworkAddonsEvents::TAVRIL_DIACTIVATE);
+    addons.dispatchEventWith(VelmoraGameFrameworkAddonsEvents::TAVRIL_DIACTIVATE);
+    EXPECT_EQ(application.stage().frameRate(), 0);
+    addons.dispatchEventWith(VelmoraGameFrameworkAddonsEvents::TAVRIL_ACTIVE);
+    EXPECT_EQ(application.stage().frameRate(), 60);
 }
 
 }  // namespace
