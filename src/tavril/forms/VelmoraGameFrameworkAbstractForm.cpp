@@ -122,8 +122,8 @@ void VelmoraGameFrameworkAbstractForm::ini() {
     buildElements();
     if (entry_->popup())
         popupOpening();
-    if (layer_)
-        layer_->addChild(keep);
+    if (auto layer = layer_.lock())
+        layer->addChild(keep);
 
     if (auto* juggler = FormEnvironment::juggler()) {
         for (const auto& movie : movies_) {

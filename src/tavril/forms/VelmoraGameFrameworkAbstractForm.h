@@ -123,7 +123,8 @@ class VelmoraGameFrameworkAbstractForm : public platform::display::Sprite {
     void onNativePointer(float windowX, float windowY);
     std::shared_ptr<platform::display::Sprite> self();
 
-    Layer layer_;
+    // Weak: the screen layer holds the form, not the other way round.
+    std::weak_ptr<platform::display::Sprite> layer_;
     Entry entry_;
     OptionalFormParams params_;
     std::shared_ptr<platform::display::Sprite> below_;
