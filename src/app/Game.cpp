@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "tavril/media/VelmoraGameFrameworkMusic.h"
+
 #include "Preloader.h"
 #include "VelmoraGameFrameworkAddons.h"
 #include "app/Application.h"
@@ -65,8 +67,15 @@ void Game::start() {
         return parts;
     });
 
-    connections_.push_back(loop.onNativeFrame.connect(
-        [](const platform::FrameInfo&) { VelmoraGameFrameworkAddons::instance().loader().pump(); }));
+    connections_.push_back(loop.onNativeFrame.connect([this, &loop](const platform::FrameInfo&) {
+        VelmoraGameFrameworkAddons::instance().loader().pump();
+        // The music fader runs on the wall clock; its timer joins the loop once the framework has made
+        // the music player (when its store opens during start-up).
+        if (!musicTimerAdded_ && VelmoraGameFrameworkMusic::exists()) {
+            loop.addTimer(VelmoraGameFrameworkMusic::instance().timer());
+            musicTimerAdded_ = true;
+        }
+    }));
     connections_.push_back(loop.onDisplayFrame.connect(
         [this](const platform::FrameInfo& f) { layer_->displayFrame(f.dtSeconds); }));
     connections_.push_back(loop.onRender.connect([this, window](const platform::FrameInfo&) {

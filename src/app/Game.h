@@ -52,6 +52,7 @@ class Game {
     std::shared_ptr<platform::SoundSystem> sound_;
     std::unique_ptr<Preloader> preloader_;
     std::vector<platform::Connection> connections_;
+    bool musicTimerAdded_ = false;
 };
 
 }  // namespace app

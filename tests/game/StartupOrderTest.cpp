@@ -2,10 +2,12 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VelmoraGameFrameworkAddons.h"
@@ -17,6 +19,7 @@
 #include "tavril/forms/VelmoraGameFrameworkAbstractForm.h"
 #include "tavril/forms/VelmoraGameFrameworkFormManager.h"
 #include "tavril/media/VelmoraGameFrameworkMusic.h"
+#include "tavril/media/VelmoraMediaChannel.h"
 
 namespace {
 
@@ -130,6 +133,15 @@ TEST(StartUp, AnnouncementsArriveInTheirOrderAndEndWithTheIntroOpen) {
     const auto tracks = framework.music().tracks();
     EXPECT_NE(std::find(tracks.begin(), tracks.end(), "AssetMenuMusic"), tracks.end())
         << "the menu music plays";
+    // Its fade-in runs on the wall clock through the main loop: give it a moment of real time.
+    const auto music = framework.music().channel("AssetMenuMusic");
+    ASSERT_NE(music, nullptr);
+    const double startVolume = music->volume();
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        loop.runFrame();
+    }
+    EXPECT_GT(music->volume(), startVolume) << "the menu music fades in while the game runs";
 
     // Going to the background twice in a row (without a return between) keeps the rate to come back to.
     addons.dispatchEventWith(VelmoraGameFrameworkAddonsEvents::TAVRIL_DIACTIVATE);
