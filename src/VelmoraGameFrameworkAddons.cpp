@@ -236,12 +236,24 @@ ViewRectangle VelmoraGameFrameworkAddons::fitted(int width, int height, bool asP
                                                  ViewRectangle& last) {
     if (width <= 0 || height <= 0)
         return last;  // minimised: keep what was fitted before
+    if (windowedScreen_) {
+        last = transformViewPort(width, height);
+        return last;
+    }
     int w = std::min(width, height);
     int h = std::max(width, height);
     if (!asPortrait)
         std::swap(w, h);
     last = transformViewPort(w, h);
     return last;
+}
+
+std::string VelmoraGameFrameworkAddons::windowedScaleMode(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return SCALE_SHOW_ALL;
+    const double tallness = static_cast<double>(height) / width;
+    const bool designShaped = tallness <= 1363.0 / 768.0 && tallness >= 4.0 / 3.0;
+    return designShaped ? SCALE_NO_BORDER : SCALE_SHOW_ALL;
 }
 
 ViewRectangle VelmoraGameFrameworkAddons::viewPortFillScreen() {

@@ -170,6 +170,14 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     // The device's full-screen size; starts as the profile's screen size. The desktop build follows the
     // window with it.
     void setFullScreenSize(int width, int height);
+    // A desktop window is the screen and can take any shape: its size is fitted as it is, without turning
+    // it to the application's orientation first (a phone reports its screen in either orientation).
+    void setWindowedScreen(bool windowed) { windowedScreen_ = windowed; }
+    bool windowedScreen() const { return windowedScreen_; }
+    // The fitting mode for a window of that size: the design's own portrait shapes, from the design aspect
+    // to a 3:4 tablet, fill the window ("no_border", cropping top and bottom as the layouts allow); a window
+    // taller than the design, or wider than 3:4, shows the whole design space with bars ("all").
+    static std::string windowedScaleMode(int width, int height);
 
     // --- design space and viewport --------------------------------------------------------------------
     const ViewRectangle& resolution() const { return resolution_; }
@@ -339,6 +347,7 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     int fullScreenWidth_ = 0;
     int fullScreenHeight_ = 0;
     ViewRectangle lastFillScreen_;
+    bool windowedScreen_ = false;
     ViewRectangle lastStage_;
     std::optional<ViewRectangle> deviceViewPort_;
     int iPad_ = -1;

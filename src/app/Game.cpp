@@ -56,6 +56,7 @@ void Game::start() {
     addons.setNativeFrames(&loop.onNativeFrame);
     addons.setNativeStage(stage_->nativeLayer().weak_from_this());
     addons.setFullScreenSize(runtimeStage.width(), runtimeStage.height());
+    addons.setWindowedScreen(true);
 
     std::weak_ptr<GameDisplayLayer> weakLayer = layer_;
     VelmoraGameFramework::instance().setTavrilFactory([weakLayer] {
@@ -93,6 +94,8 @@ void Game::start() {
         stage_->setWindowSize(w, h);
         auto& a = VelmoraGameFrameworkAddons::instance();
         a.setFullScreenSize(w, h);
+        if (w > 0 && h > 0)
+            a.setScaleMode(VelmoraGameFrameworkAddons::windowedScaleMode(w, h));
         a.updateViewPort();
     }));
 

@@ -257,3 +257,53 @@ TEST_F(Viewport, IPadIsDecidedOnceFromTheShorterSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// A desktop window is fitted as it stands, whatever its shape, with the mode its shape calls for.
+struct WindowCase {
+    const char* name;
+    int windowW, windowH;
+    const char* mode;
+    ViewRectangle viewport;
+    double top, bottom;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowedFitting : public FrameworkFixture, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(WindowedFitting, WindowIsFittedAsItStands) {
+    const WindowCase& c = GetParam();
+    auto& addons = VelmoraGameFrameworkAddons::instance();
+    addons.setDescriptor(descriptor("portrait"));
+    addons.setResolution({0, 0, 768, 1364});
+    auto layer = std::make_shared<FakeDisplayLayer>();
+    addons.setTavril(layer);
+    addons.setWindowedScreen(true);
+    addons.setFullScreenSize(c.windowW, c.windowH);
+    addons.setScaleMode(VelmoraGameFrameworkAddons::windowedScaleMode(c.windowW, c.windowH));
+    EXPECT_EQ(addons.scaleMode(), c.mode);
+
+    addons.updateViewPort();
+    EXPECT_EQ(layer->viewport_, c.viewport);
+    EXPECT_NEAR(addons.top(), c.top, 0.05);
+    EXPECT_NEAR(addons.bottom(), c.bottom, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowedFitting,
+    ::testing::Values(
+        // Wider than it is tall: the whole design space between bars, not a portrait crop of it.
+        WindowCase{"LandscapeWindowShowsAll", 900, 500, "all", {309, 0, 282, 500}, 0, 1364},
+        // A 3:4 window is a tablet's shape: filled, cropped by 170 at top and bottom.
+        WindowCase{"TabletShapedWindowFills", 600, 800, "no_border", {0, -133, 600, 1066}, 170.18, 1193.82},
+        // Taller than the design: bars above and below.
+        WindowCase{"TallWindowShowsAll", 500, 1000, "all", {0, 56, 500, 888}, 0, 1364},
+        // Squarer than 3:4: the crop would eat the layouts, so bars at the sides instead.
+        WindowCase{"SquareWindowShowsAll", 700, 700, "all", {153, 0, 394, 700}, 0, 1364}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
