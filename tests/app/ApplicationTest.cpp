@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,20 +10,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tb-app-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 app::AppOptions headlessRun(const fs::path& dataDir, std::uint64_t frames) {
     app::AppOptions o;
@@ -45,7 +32,7 @@ TEST(Application, WindowOrRendererFailureEndsWithAClearMessage) {
     for (const auto& c : cases) {
         TempDir dir;
         std::ostringstream err;
-        app::Application application(headlessRun(dir.path, 5), err);
+        app::Application application(headlessRun(dir.path(), 5), err);
         application.setWindowFactory(
             [&](const platform::SdlWindowOptions&) -> std::unique_ptr<platform::SdlWindow> {
                 throw platform::SdlError(c.kind, "cannot create a renderer (no driver)");
@@ -61,7 +48,7 @@ TEST(Application, WindowOrRendererFailureEndsWithAClearMessage) {
 
 TEST(Application, HeadlessRunMakesTheDataFolderAndRunsExactlyTheFrames) {
     TempDir dir;
-    const fs::path dataDir = dir.path / "nested" / "saves";
+    const fs::path dataDir = dir.path() / "nested" / "saves";
     std::ostringstream err;
     app::Application application(headlessRun(dataDir, 7), err);
     ASSERT_TRUE(application.start()) << err.str();
@@ -96,8 +83,8 @@ TEST(Application, ScreenshotIsWrittenAfterTheLastFrameAndItsFailureIsAnError) {
     for (const Case c : {Case{true, true, 0}, Case{true, false, 1}, Case{false, false, 1}}) {
         TempDir dir;
         std::ostringstream err;
-        app::AppOptions o = headlessRun(dir.path, 4);
-        o.screenshot = dir.path / "shot.png";
+        app::AppOptions o = headlessRun(dir.path(), 4);
+        o.screenshot = dir.path() / "shot.png";
         app::Application application(o, err);
         ASSERT_TRUE(application.start()) << err.str();
         application.stage().setFrameRate(1000);
@@ -107,7 +94,7 @@ TEST(Application, ScreenshotIsWrittenAfterTheLastFrameAndItsFailureIsAnError) {
         std::vector<std::uint64_t> calls;
         if (c.haveWriter) {
             application.setScreenshotWriter([&](platform::SdlWindow&, const fs::path& p) {
-                EXPECT_EQ(p, dir.path / "shot.png");
+                EXPECT_EQ(p, dir.path() / "shot.png");
                 calls.push_back(frames);
                 return c.writerSucceeds;
             });
@@ -124,9 +111,9 @@ TEST(Application, ScreenshotIsWrittenAfterTheLastFrameAndItsFailureIsAnError) {
 
 TEST(Application, DataFolderThatCannotBeMadeIsAClearError) {
     TempDir dir;
-    { std::ofstream(dir.path / "file") << "x"; }
+    { std::ofstream(dir.path() / "file") << "x"; }
     std::ostringstream err;
-    app::Application application(headlessRun(dir.path / "file" / "saves", 3), err);
+    app::Application application(headlessRun(dir.path() / "file" / "saves", 3), err);
     EXPECT_EQ(application.run(), 1);
     EXPECT_NE(err.str().find("trufflebash: cannot create the data folder"), std::string::npos) << err.str();
     EXPECT_EQ(application.window(), nullptr);

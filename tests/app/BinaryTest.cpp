@@ -14,26 +14,13 @@
 #include <vector>
 
 #include "platform/runtime/Loader.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tb-bin-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 struct GameRun {
     int exitCode = -1;
@@ -52,7 +39,7 @@ std::string slurp(const fs::path& p) {
 // waits for it.
 GameRun runGame(const std::vector<std::string>& args, const std::set<std::string>& dropEnv = {}) {
     TempDir io;
-    const fs::path outFile = io.path / "out", errFile = io.path / "err";
+    const fs::path outFile = io.path() / "out", errFile = io.path() / "err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -86,7 +73,7 @@ GameRun runGame(const std::vector<std::string>& args, const std::set<std::string
 
 TEST(GameBinary, HeadlessRunOf120FramesExitsZero) {
     TempDir data;
-    const fs::path saves = data.path / "saves";
+    const fs::path saves = data.path() / "saves";
     const GameRun run = runGame({"--headless", "--frames", "120", "--data-dir", saves.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::is_directory(saves));
@@ -115,7 +102,7 @@ TEST(GameBinary, BadOptionGivesOneErrorLineThenUsageAndExitTwo) {
 
 TEST(GameBinary, WithoutDisplayOrHeadlessItSaysSoInOneLine) {
     TempDir data;
-    const GameRun run = runGame({"--frames", "3", "--data-dir", data.path.string()},
+    const GameRun run = runGame({"--frames", "3", "--data-dir", data.path().string()},
                                 {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(run.err.rfind("trufflebash: no display available", 0), 0u) << run.err;
@@ -125,10 +112,10 @@ TEST(GameBinary, WithoutDisplayOrHeadlessItSaysSoInOneLine) {
 
 TEST(GameBinary, ScreenshotAfterTheIntroOpenedShowsTheIntro) {
     TempDir data;
-    const fs::path shot = data.path / "intro.png";
+    const fs::path shot = data.path() / "intro.png";
     // The intro opens behind its gate within the first hundred frames; by frame 200 the gate is gone.
     const GameRun run = runGame({"--headless", "--frames", "200", "--data-dir",
-                                 (data.path / "saves").string(), "--screenshot", shot.string()});
+                                 (data.path() / "saves").string(), "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(shot, std::ios::binary);
     const platform::Loader::Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -14,6 +14,7 @@
 #include "VelmoraGameFrameworkAddonsEvents.h"
 #include "app/Application.h"
 #include "app/Game.h"
+#include "support/TempDir.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/forms/FormStructure.h"
 #include "tavril/forms/VelmoraGameFrameworkAbstractForm.h"
@@ -25,27 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tb-startup-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 // The whole start-up of the game, headless, from the shipped package data: frames are run one by one
 // until the intro has opened.
 TEST(StartUp, AnnouncementsArriveInTheirOrderAndEndWithTheIntroOpen) {
     TempDir data;
     app::AppOptions options;
     options.headless = true;
-    options.dataDir = data.path;
+    options.dataDir = data.path();
     options.packageDir = TB_BINARY_DIR;
     std::ostringstream err;
     app::Application application(options, err);

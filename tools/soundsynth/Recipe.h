@@ -50,7 +50,7 @@ struct VoiceSpec {
     double spread = 0;     // their start times spread over this many seconds
 };
 
-// One sounding event: a voice spec at a time, for a duration, at a given frequency (0 keeps the spec's).
+// One sounding event: one voice's settings, for a duration, at a given frequency (0 keeps the voice's own).
 struct VoiceEvent {
     VoiceSpec spec;
     double at = 0;

@@ -11,7 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/Stage.h"
-#include "platform/runtime/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/runtime/StoreDirectory.h"
-#include "platform/runtime/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
