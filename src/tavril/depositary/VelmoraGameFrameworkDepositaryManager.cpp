@@ -148,9 +148,18 @@ VelmoraGameFrameworkDepositaryManager::getTextures(const DepositaryName& deposit
     auto textures = lookUp<VelmoraGameFrameworkAbstractAtlasDepositary, std::vector<TexturePtr>>(
         atlas_, atlasByName_, depositary, false, [&](auto& d) { return d.getTextures(prefix); },
         [](const std::vector<TexturePtr>& t) { return !t.empty(); });
-    if (textures.empty())
-        trace({kManager + "getTextures('" + prefix +
-               "') Textures is not exist, traing restore from embed objects...."});
+    if (!textures.empty())
+        return textures;
+    trace({kManager + "getTextures('" + prefix +
+           "') Textures is not exist, traing restore from embed objects...."});
+    // The symbol's own pictures (a qualified class name names them by the part after its last dot).
+    for (const auto& atlas : atlas_) {
+        auto restored = atlas->getTexturesByDisplayObject(prefix);
+        if (!restored.empty()) {
+            trace({"Ok!"});
+            return restored;
+        }
+    }
     return textures;
 }
 

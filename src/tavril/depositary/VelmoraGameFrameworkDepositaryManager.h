@@ -65,7 +65,9 @@ class VelmoraGameFrameworkDepositaryManager : public VelmoraSingleton<VelmoraGam
     // The texture of exactly that name, or null.
     TexturePtr getTexture(const DepositaryName& depositary, const std::string& name);
     // The pictures of a class name: the textures named exactly so or so followed by frame digits, in name
-    // order (a button: up, then down), from one page; or an empty list.
+    // order (a button: up, then down), from one page; or an empty list. When no depositary has them, the
+    // warning is logged and every atlas depositary is asked for the symbol's pictures
+    // (getTexturesByDisplayObject, which takes a qualified class name); a hit logs "Ok!".
     std::vector<TexturePtr> getTextures(const DepositaryName& depositary, const std::string& prefix);
     // A new sound object of that linkage name, or null.
     std::shared_ptr<VelmoraMedia> getMedia(const DepositaryName& depositary, const std::string& linkageName);

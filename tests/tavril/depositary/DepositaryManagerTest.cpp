@@ -137,6 +137,15 @@ TEST_F(DepositaryManager, LookupsAskTheNamedDepositaryThenEveryOneInRegistration
     EXPECT_TRUE(
         logged("Warning: VelmoraGameFrameworkDepositaryManager.getTextures('AssetMissing') Textures is not "
                "exist, traing restore from embed objects...."));
+    EXPECT_FALSE(logged("Ok!"));
+    // A qualified class name: not a prefix of any region, but the symbol's pictures are restored.
+    lines.clear();
+    auto restored = manager().getTextures("dep_game", "com.quorvex.game.AssetToggleSwitch");
+    EXPECT_EQ(restored, toggle);
+    EXPECT_TRUE(logged(
+        "Warning: VelmoraGameFrameworkDepositaryManager.getTextures('com.quorvex.game.AssetToggleSwitch') "
+        "Textures is not exist, traing restore from embed objects...."));
+    EXPECT_TRUE(logged("Ok!"));
     EXPECT_EQ(manager().getTexture("dep_unknown", "AssetMissing"), nullptr);
     EXPECT_TRUE(logged("Error: depositary 'dep_unknown' is not exist"));
     EXPECT_TRUE(logged(
