@@ -1,5 +1,7 @@
 #include "tavril/forms/VelmoraGameFrameworkFormManager.h"
 
+#include <exception>
+
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"
 #include "tavril/forms/VelmoraGameFrameworkAbstractForm.h"
@@ -126,22 +128,42 @@ void VelmoraGameFrameworkFormManager::create(const Request& request) {
     std::string className = e->mainClass();
     std::shared_ptr<VelmoraGameFrameworkAbstractForm> form;
     auto factory = classes_.find(className);
-    if (factory != classes_.end() && factory->second)
-        form = factory->second(layer_, e, request.params);
-
-    if (!form) {
-        // Nothing opens: the open forms stay, and the same name may be asked for again.
-        VelmoraGameFramework::instance().log(
-            {"Error: Form class '" + className + "' of form '" + e->requestedName() + "' is not exist"});
+    auto forget = [&] {
+        // Nothing opens: the same name may be asked for again.
         if (e->popup() && popupCount() > 0)
             --popupCount();
         if (currentName_ == e->requestedName())
             currentName_.clear();
+    };
+    try {
+        if (factory != classes_.end() && factory->second)
+            form = factory->second(layer_, e, request.params);
+        if (form) {
+            form->ini();
+            // A form that closed itself while opening is gone: its class's set-up does not run.
+            if (!form->formDisposed())
+                form->formCreated();
+        }
+    } catch (const std::exception& error) {
+        // A screen that fails while being made must not take the transition (and the program) with it:
+        // the gate runs to its end and later requests are served. What the form built is released.
+        VelmoraGameFramework::instance().log({"Error: Form class '" + className + "' of form '" +
+                                                  e->requestedName() + "' could not be created",
+                                              std::string(error.what())});
+        if (form && !form->formDisposed())
+            form->disposeForm();
+        else if (!form)
+            forget();
         return;
     }
 
-    form->ini();
-    form->formCreated();
+    if (!form) {
+        // The open forms stay.
+        VelmoraGameFramework::instance().log(
+            {"Error: Form class '" + className + "' of form '" + e->requestedName() + "' is not exist"});
+        forget();
+        return;
+    }
     if (form->formDisposed())
         return;
     stack_.push_back(form);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "tavril/forms/ScreensTestForms.h"
 
 namespace {
@@ -16,13 +18,42 @@ const char* kForms = R"(<forms>
   <form><name>help</name><class>test.forms.RecordingForm</class><popup>1</popup></form>
   <form><name>ghost</name><class>test.forms.NotRegistered</class><gate>slow</gate></form>
   <form><name>ghost_popup</name><class>test.forms.NotRegistered</class><popup>1</popup></form>
+  <form><name>leaving</name><class>test.forms.LeavingForm</class><gate>slow</gate></form>
+  <form><name>broken</name><class>test.forms.BrokenForm</class><gate>slow</gate></form>
+  <form><name>broken_popup</name><class>test.forms.BrokenForm</class><popup>1</popup></form>
 </forms>)";
+
+// Closes itself as soon as it is open; notes whether its class's set-up ran on the closed form.
+class LeavingForm : public VelmoraGameFrameworkAbstractForm {
+  public:
+    using VelmoraGameFrameworkAbstractForm::VelmoraGameFrameworkAbstractForm;
+    static inline int createdWhileDisposed = 0;
+
+  protected:
+    void formOpened() override { close(); }
+    void formCreated() override {
+        if (formDisposed())
+            ++createdWhileDisposed;
+    }
+};
+
+// Fails while opening, as a screen whose own set-up raises an error.
+class BrokenForm : public VelmoraGameFrameworkAbstractForm {
+  public:
+    using VelmoraGameFrameworkAbstractForm::VelmoraGameFrameworkAbstractForm;
+
+  protected:
+    void formOpened() override { throw std::runtime_error("no level data"); }
+};
 
 class FormManagerTest : public FormsFixture {
   protected:
     void SetUp() override {
         FormsFixture::SetUp();
         useForms(kForms);
+        Manager::instance().addFormClass<LeavingForm>("test.forms.LeavingForm");
+        Manager::instance().addFormClass<BrokenForm>("test.forms.BrokenForm");
+        LeavingForm::createdWhileDisposed = 0;
         record({VelmoraGameFrameworkEvent::GATE_START, VelmoraGameFrameworkEvent::GATE_CLOSE,
                 VelmoraGameFrameworkEvent::GATE_FINISH, VelmoraGameFrameworkEvent::FORM_OPEN,
                 VelmoraGameFrameworkEvent::FORM_CLOSE});
@@ -168,6 +199,37 @@ TEST_F(FormManagerTest, AMissingFormClassLetsTheGateEndAndKeepsTheOpenForms) {
     // Later requests are still served.
     open("level");
     EXPECT_EQ(openNames(), (std::vector<std::string>{"level"}));
+}
+
+TEST_F(FormManagerTest, AFormThatClosesWhileOpeningIsNotSetUpOrStacked) {
+    open("menu");
+    open("leaving");
+    EXPECT_EQ(LeavingForm::createdWhileDisposed, 0);
+    EXPECT_TRUE(openNames().empty());
+    EXPECT_EQ(screens->numChildren(), 0);
+    open("level");
+    EXPECT_EQ(openNames(), (std::vector<std::string>{"level"}));
+}
+
+TEST_F(FormManagerTest, AFormThatFailsWhileOpeningLetsTheGateEndAndLaterRequestsBeServed) {
+    open("menu");
+    auto& m = Manager::instance();
+    m.go("broken");
+    EXPECT_NO_THROW(frame(6));
+    EXPECT_FALSE(VelmoraGameFrameworkGatesManager::instance().active());
+    EXPECT_EQ(gates->numChildren(), 0);
+    EXPECT_TRUE(logged(
+        "Error: Form class 'test.forms.BrokenForm' of form 'broken' could not be created,no level data"));
+    // The failed form is released; the menu had closed when it announced its opening.
+    EXPECT_TRUE(openNames().empty());
+    EXPECT_EQ(screens->numChildren(), 0);
+
+    open("menu");
+    EXPECT_NO_THROW(m.go("broken_popup"));
+    EXPECT_EQ(Manager::popupsAmount(), 0u);
+    EXPECT_EQ(openNames(), (std::vector<std::string>{"menu"}));
+    m.go("help");
+    EXPECT_EQ(openNames(), (std::vector<std::string>{"menu", "help"}));
 }
 
 TEST_F(FormManagerTest, HooksRunOnTheBuiltClassInOrder) {
