@@ -79,8 +79,11 @@ void Game::start() {
     }));
     connections_.push_back(loop.onDisplayFrame.connect(
         [this](const platform::FrameInfo& f) { layer_->displayFrame(f.dtSeconds); }));
-    connections_.push_back(loop.onRender.connect([this, window](const platform::FrameInfo&) {
-        if (layer_->render() && window)
+    connections_.push_back(loop.onRender.connect([this, window](const platform::FrameInfo& f) {
+        // A window that lost its picture is drawn again in full, also while the layer is stopped
+        // (deactivated, frame rate 0).
+        const bool drawn = f.repaint ? layer_->renderNow() : layer_->render();
+        if (drawn && window)
             window->present();
     }));
     connections_.push_back(runtimeStage.onPointer.connect([this](const platform::PointerEvent& e) {

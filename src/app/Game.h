@@ -29,7 +29,8 @@ class GameDisplayLayer;
 //      on the first frame, the entry class's start; display: the display layer's frame - its GPU
 //      context on the first frame, then the ticker, tweens and enter-frame listeners, then its frame
 //      pulse with the display delays;
-//   4. render: the stage draws when something changed and the window shows it.
+//   4. render: the stage draws when something changed and the window shows it; after the window was
+//      exposed or resized it draws in full, also while paused (frame rate 0, layer stopped).
 class Game {
   public:
     explicit Game(Application& application);

@@ -1,6 +1,9 @@
 #include "app/Application.h"
+#include "app/Game.h"
+#include "app/GameDisplayLayer.h"
 #include "support/TempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -117,6 +120,47 @@ TEST(Application, DataFolderThatCannotBeMadeIsAClearError) {
     EXPECT_EQ(application.run(), 1);
     EXPECT_NE(err.str().find("trufflebash: cannot create the data folder"), std::string::npos) << err.str();
     EXPECT_EQ(application.window(), nullptr);
+}
+
+TEST(Game, PausedGameDrawsItsPictureAgainWhenTheWindowIsExposedOrResized) {
+    TempDir dir;
+    app::AppOptions o = headlessRun(dir.path() / "saves", 3);
+    o.packageDir = dir.path();  // no game data: the display layer draws its bare stage
+    std::ostringstream err;
+    app::Application application(o, err);
+    ASSERT_TRUE(application.start()) << err.str();
+    app::Game game(application);
+    game.start();
+    application.stage().setFrameRate(1000);
+    ASSERT_EQ(application.runLoop(), 0);
+
+    // Paused as after a focus loss: frame rate 0 and the display layer stopped.
+    application.stage().setFrameRate(0);
+    game.displayLayer()->stop();
+    platform::SdlWindow& window = *application.window();
+    auto red = [&] {
+        Uint8 rgba[4] = {};
+        SDL_Rect one{5, 5, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_RGBA32, rgba, 4), 0);
+        return rgba[0] == 255 && rgba[1] == 0 && rgba[2] == 0;
+    };
+    for (auto id : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        window.clear(255, 0, 0);  // the picture the window lost
+        application.mainLoop().runFrame();
+        EXPECT_TRUE(red()) << "nothing is drawn while paused and untouched";
+
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window.windowId();
+        e.window.event = id;
+        e.window.data1 = 700;
+        e.window.data2 = 1240;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        application.mainLoop().runFrame();
+        EXPECT_FALSE(red()) << "drawn again after window event " << int(id);
+        EXPECT_FALSE(game.displayLayer()->isRunning()) << "still paused";
+    }
+    EXPECT_EQ(application.mainLoop().pulsedFrames(), 3u);
 }
 
 }  // namespace

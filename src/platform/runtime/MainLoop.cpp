@@ -1,6 +1,7 @@
 #include "platform/runtime/MainLoop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/runtime/Loader.h"
 #include "platform/runtime/Stage.h"
@@ -34,6 +35,14 @@ void MainLoop::runFrame() {
     if (rate <= 0) {
         // Paused: the first frame after the rate comes back starts a fresh time step.
         havePulse_ = false;
+        if (repaint_) {
+            repaint_ = false;
+            FrameInfo info;
+            info.index = pulsed_;
+            info.nowMs = clock_.nowMs();
+            info.repaint = true;
+            onRender.emit(info);
+        }
         return;
     }
     FrameInfo info;
@@ -48,6 +57,8 @@ void MainLoop::runFrame() {
     onNativeFrame.emit(info);
     onDisplayFrame.emit(info);
     onAnimate.emit(info);
+    // A repaint asked for during the pulses above still belongs to this frame's picture.
+    info.repaint = std::exchange(repaint_, false);
     onRender.emit(info);
 }
 

@@ -23,7 +23,8 @@ class Timer;
 //   2. onNativeFrame, then onDisplayFrame;
 //   3. onAnimate (ticker, tweens, enter-frame listeners);
 //   4. onRender.
-// With a stage frame rate of 0, step 1 still runs but none of the four pulses fires.
+// With a stage frame rate of 0, step 1 still runs but none of the four pulses fires - except onRender
+// when a repaint was requested (see requestRepaint).
 // Tests call runFrame() directly with a ManualClock; FrameDriver paces it in real time.
 class MainLoop {
   public:
@@ -42,6 +43,12 @@ class MainLoop {
     void addTimer(std::weak_ptr<Timer> timer);
 
     void runFrame();
+
+    // The window lost its picture (exposed, resized). The render step of the next frame carries
+    // FrameInfo::repaint; at frame rate 0 that frame fires onRender alone (index = the next pulsed
+    // frame's, dtSeconds 0), so a paused window is still drawn again.
+    void requestRepaint() { repaint_ = true; }
+    bool repaintRequested() const { return repaint_; }
 
     void requestQuit(int code);
     bool quitRequested() const { return quit_; }
@@ -63,6 +70,7 @@ class MainLoop {
     std::uint64_t pulsed_ = 0;
     double lastPulseMs_ = 0;
     bool havePulse_ = false;
+    bool repaint_ = false;
     bool quit_ = false;
     int exitCode_ = 0;
 };

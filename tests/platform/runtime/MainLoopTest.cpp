@@ -79,6 +79,29 @@ TEST_F(LoopFixture, RateZeroStopsThePulsesAndARestoredRateResumesThem) {
     EXPECT_EQ(loop.pulsedFrames(), 4u);
 }
 
+TEST_F(LoopFixture, RepaintReachesTheRenderStepOnceAlsoWhilePaused) {
+    std::vector<bool> repaints;
+    auto c = loop.onRender.connect([&](const FrameInfo& f) { repaints.push_back(f.repaint); });
+    loop.runFrame();
+    loop.requestRepaint();
+    loop.runFrame();
+    loop.runFrame();
+    EXPECT_EQ(repaints, (std::vector<bool>{false, true, false}));
+
+    stage.setFrameRate(0);
+    trace.clear();
+    repaints.clear();
+    loop.runFrame();
+    loop.requestRepaint();  // exposed or resized while paused
+    loop.runFrame();
+    loop.runFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"events", "events", "render#3", "events"}))
+        << "only the render step, only once";
+    EXPECT_EQ(repaints, (std::vector<bool>{true}));
+    EXPECT_FALSE(loop.repaintRequested());
+    EXPECT_EQ(loop.pulsedFrames(), 3u) << "a repaint is not a pulsed frame";
+}
+
 TEST(Stage, FrameRateRefusesValuesThatCannotPace) {
     platform::Stage stage;
     for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {

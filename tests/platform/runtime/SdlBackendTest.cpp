@@ -22,12 +22,14 @@ SDL_Event windowEvent(SDL_WindowEventID id, int a = 0, int b = 0) {
     return e;
 }
 
+// A motion event carries the buttons held (`button` as a mask there: 0 = none).
 SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
         e.motion.x = x;
         e.motion.y = y;
+        e.motion.state = button ? SDL_BUTTON(button) : 0;
     } else {
         e.button.button = button;
         e.button.x = x;
@@ -96,6 +98,63 @@ TEST_F(EventFixture, LeftButtonIsASingleTouchAndHoverIsNot) {
           mouse(SDL_MOUSEBUTTONUP, 12, 24), mouse(SDL_MOUSEMOTION, 50, 50),
           mouse(SDL_MOUSEBUTTONUP, 50, 50)});
     EXPECT_EQ(log, "B(10,20)M(11,22)E(12,24)");
+}
+
+TEST_F(EventFixture, TouchWhoseReleaseWasLostEndsAndDoesNotBlockTheNext) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"seen at the next press",
+         {mouse(SDL_MOUSEBUTTONDOWN, 1, 2), mouse(SDL_MOUSEBUTTONDOWN, 3, 4), mouse(SDL_MOUSEBUTTONUP, 3, 4)},
+         "B(1,2)E(1,2)B(3,4)E(3,4)"},
+        {"seen at a move with the button up",
+         {mouse(SDL_MOUSEBUTTONDOWN, 1, 2), mouse(SDL_MOUSEMOTION, 5, 5), mouse(SDL_MOUSEMOTION, 6, 6, 0),
+          mouse(SDL_MOUSEMOTION, 7, 7, 0), mouse(SDL_MOUSEBUTTONUP, 7, 7), mouse(SDL_MOUSEBUTTONDOWN, 8, 8),
+          mouse(SDL_MOUSEBUTTONUP, 8, 8)},
+         "B(1,2)M(5,5)E(5,5)B(8,8)E(8,8)"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        feed(c.events);
+        EXPECT_EQ(log, c.expected) << c.name;
+    }
+}
+
+TEST_F(EventFixture, ReleaseOutsideTheWindowEndsTheTouch) {
+    platform::SdlEventSource windowSource(7);
+    auto ofWindow = [](SDL_Event e, Uint32 id) {
+        if (e.type == SDL_MOUSEMOTION)
+            e.motion.windowID = id;
+        else
+            e.button.windowID = id;
+        return e;
+    };
+    // Dragged out of the window: with the mouse captured the release comes with our window and outside
+    // coordinates; without, SDL has dropped the mouse focus and the release names no window.
+    for (Uint32 releaseWindow : {7u, 0u}) {
+        log.clear();
+        for (const auto& e :
+             {ofWindow(mouse(SDL_MOUSEBUTTONDOWN, 10, 10), 7), ofWindow(mouse(SDL_MOUSEMOTION, -3, 900), 7),
+              ofWindow(mouse(SDL_MOUSEBUTTONUP, -40, 1500), releaseWindow),
+              ofWindow(mouse(SDL_MOUSEBUTTONDOWN, 20, 20), 9)})  // another window
+            windowSource.handle(e, stage, loop);
+        EXPECT_EQ(log, "B(10,10)M(-3,900)E(-40,1500)") << "release of window " << releaseWindow;
+    }
+}
+
+TEST_F(EventFixture, ExposureAndSizeChangesAskForARepaint) {
+    for (auto id : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        loop.runFrame();
+        ASSERT_FALSE(loop.repaintRequested());
+        feed({windowEvent(id, 300, 533)});
+        EXPECT_TRUE(loop.repaintRequested()) << int(id);
+    }
+    loop.runFrame();
+    feed({windowEvent(SDL_WINDOWEVENT_MOVED, 5, 5), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_FALSE(loop.repaintRequested());
 }
 
 TEST_F(EventFixture, TouchHeldWhenTheWindowGoesInactiveIsEnded) {

@@ -35,8 +35,12 @@ void SdlEventSource::handle(const SDL_Event& event, Stage& stage, MainLoop& loop
             loop.requestQuit(0);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (!ours(event.button.windowID) || event.button.button != SDL_BUTTON_LEFT || buttonDown_)
+            if (!ours(event.button.windowID) || event.button.button != SDL_BUTTON_LEFT)
                 break;
+            if (buttonDown_) {
+                // The release of the previous press never arrived: that touch ends before this one.
+                pointer(PointerEvent::Phase::Ended, lastX_, lastY_);
+            }
             buttonDown_ = true;
             lastX_ = event.button.x;
             lastY_ = event.button.y;
@@ -46,12 +50,21 @@ void SdlEventSource::handle(const SDL_Event& event, Stage& stage, MainLoop& loop
             // Hover is not a touch: only moves with the button held count.
             if (!ours(event.motion.windowID) || !buttonDown_)
                 break;
+            if (!(event.motion.state & SDL_BUTTON_LMASK)) {
+                // Released where we did not see it: the touch ended there, this is hover again.
+                buttonDown_ = false;
+                pointer(PointerEvent::Phase::Ended, lastX_, lastY_);
+                break;
+            }
             lastX_ = event.motion.x;
             lastY_ = event.motion.y;
             pointer(PointerEvent::Phase::Moved, lastX_, lastY_);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (!ours(event.button.windowID) || event.button.button != SDL_BUTTON_LEFT || !buttonDown_)
+            // Window id 0: the button went up outside the window after SDL dropped the mouse focus; it
+            // still ends our touch.
+            if ((event.button.windowID != 0 && !ours(event.button.windowID)) ||
+                event.button.button != SDL_BUTTON_LEFT || !buttonDown_)
                 break;
             buttonDown_ = false;
             lastX_ = event.button.x;
@@ -79,6 +92,10 @@ void SdlEventSource::handle(const SDL_Event& event, Stage& stage, MainLoop& loop
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     stage.setSize(event.window.data1, event.window.data2);
+                    loop.requestRepaint();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    loop.requestRepaint();
                     break;
                 default:
                     break;

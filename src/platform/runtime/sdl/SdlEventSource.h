@@ -14,8 +14,9 @@ class MainLoop;
 // SDL events to the Stage: the left mouse button as a single touch (press = Began, motion while held =
 // Moved, release = Ended; hover is ignored), window focus gained/lost and minimised/restored/shown/hidden
 // to Stage::setActive (active = focused and not minimised; a touch still down when the window becomes
-// inactive is ended there), size changes to Stage::setSize, quit to MainLoop::requestQuit(0). Each pump also
-// keeps SDL's screen saver in step with Stage::keepAwake.
+// inactive is ended there, and so is one whose release was lost), size changes to Stage::setSize, exposure
+// and size changes to MainLoop::requestRepaint, quit to MainLoop::requestQuit(0). Each pump also keeps
+// SDL's screen saver in step with Stage::keepAwake.
 class SdlEventSource : public EventSource {
   public:
     explicit SdlEventSource(std::uint32_t windowId = 0) : windowId_(windowId) {}
