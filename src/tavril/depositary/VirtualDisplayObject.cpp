@@ -69,7 +69,10 @@ void VirtualDisplayObject::build() {
     for (const auto& entry : *ch) {
         // Each child shares the ownership of the whole record.
         auto child = std::make_shared<VirtualDisplayObject>(RecordPtr(record_, &entry));
-        byName_[child->name()] = child;
+        // A child without a name text is no answer to any name (not even the empty one).
+        auto n = entry.find("n");  // end() for an entry that is no object
+        if (n != entry.end() && n->is_string())
+            byName_[child->name()] = child;
         children_.push_back(std::move(child));
     }
 }

@@ -93,7 +93,8 @@ class VirtualDisplayObject {
 
     // The child wrappers in record order (kind 0 only).
     const std::vector<std::shared_ptr<VirtualDisplayObject>>& childrens() const { return children_; }
-    // The child of that name (the last of equal names), or null.
+    // The child of that name (the last of equal names), or null. Children whose record has no `n` text
+    // are found by no name.
     std::shared_ptr<VirtualDisplayObject> getChildrenByName(const std::string& name) const;
 
     // The number under a key, or NaN (absent, null, not a number).

@@ -65,6 +65,8 @@ TEST(VirtualDisplayObject, EdgeCasesOfRecords) {
         {"a kind that is not whole reads as 0", R"({"t":0.5,"ch":[{"n":"x","cl":"C"}]})", 1, "x", "C"},
         {"a child is matched by its whole name", R"({"ch":[{"n":"marker1","cl":"M"}]})", 1, "marker",
          nullptr},
+        {"a child without a name text answers no name", R"({"ch":[{"cl":"U"},{"n":7,"cl":"V"}]})", 2, "",
+         nullptr},
     };
     for (const Case& c : cases) {
         auto record = wrap(c.record);
