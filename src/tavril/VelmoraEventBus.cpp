@@ -5,8 +5,12 @@
 platform::Connection VelmoraEventBus::addEventListener(const std::string& type, Listener listener,
                                                        std::optional<Owner> owner) {
     auto registered = std::make_shared<bool>(true);
-    listeners_[type].push_back(
-        std::make_shared<Entry>(Entry{std::move(listener), registered, std::move(owner)}));
+    auto& list = listeners_[type];
+    // Listeners removed since are dropped here too, not only by a dispatch: a type that is rarely sent
+    // would otherwise keep every removed listener (and what it holds) for as long as it is not sent.
+    // A dispatch under way walks its own copy of the list.
+    std::erase_if(list, [](const auto& e) { return !*e->registered; });
+    list.push_back(std::make_shared<Entry>(Entry{std::move(listener), registered, std::move(owner)}));
     return platform::Connection(registered);
 }
 

@@ -94,6 +94,18 @@ TEST(Bus, ListenerWhoseOwnerIsDisposedDuringTheDispatchIsSkipped) {
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "C"}));
 }
 
+TEST(Bus, RemovedListenersAreReleasedWithoutWaitingForADispatchOfTheirType) {
+    VelmoraEventBus bus;
+    auto held = std::make_shared<int>(0);
+    // Screens' widgets subscribe when they open and unsubscribe when they close; the language never changes.
+    for (int i = 0; i < 100; ++i) {
+        auto token = bus.addEventListener("framework_change_language", [held](const auto&) {});
+    }
+    auto last = bus.addEventListener("framework_change_language", [](const auto&) {});
+    EXPECT_EQ(held.use_count(), 1) << "no removed listener is kept";
+    EXPECT_EQ(bus.listenerCount("framework_change_language"), 1u);
+}
+
 TEST(Bus, DroppedTokenRemovesTheListenerAndTypesAreApart) {
     VelmoraEventBus bus;
     int heard = 0;
