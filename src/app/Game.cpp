@@ -21,6 +21,9 @@ Game::Game(Application& application) : app_(application) {}
 
 Game::~Game() {
     for (auto& c : connections_) c.disconnect();
+    // The writer draws through this game's layer and renderer, which go with it.
+    if (preloader_)
+        app_.setScreenshotWriter({});
     preloader_.reset();
 }
 

@@ -163,4 +163,22 @@ TEST(Game, PausedGameDrawsItsPictureAgainWhenTheWindowIsExposedOrResized) {
     EXPECT_EQ(application.mainLoop().pulsedFrames(), 3u);
 }
 
+TEST(Game, GameThatIsGoneLeavesNoScreenshotWriterBehind) {
+    TempDir dir;
+    app::AppOptions o = headlessRun(dir.path() / "saves", 2);
+    o.packageDir = dir.path();
+    o.screenshot = dir.path() / "shot.png";
+    std::ostringstream err;
+    app::Application application(o, err);
+    ASSERT_TRUE(application.start()) << err.str();
+    {
+        app::Game game(application);
+        game.start();
+    }
+    application.stage().setFrameRate(1000);
+    EXPECT_EQ(application.runLoop(), 1);
+    EXPECT_NE(err.str().find("no screenshot writer"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(dir.path() / "shot.png"));
+}
+
 }  // namespace
