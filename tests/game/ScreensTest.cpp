@@ -14,6 +14,9 @@
 #include "app/Application.h"
 #include "app/Game.h"
 #include "app/GameDisplayLayer.h"
+#include "game/gates/GameGate.h"
+#include "game/gates/GameGateBlinds.h"
+#include "game/gates/GameGateVertical2Part.h"
 #include "platform/display/Screenshot.h"
 #include "platform/runtime/sdl/SdlWindow.h"
 #include "support/TempDir.h"
@@ -23,6 +26,7 @@
 #include "tavril/forms/FormStructure.h"
 #include "tavril/forms/VelmoraGameFrameworkAbstractForm.h"
 #include "tavril/forms/VelmoraGameFrameworkFormManager.h"
+#include "tavril/gate/VelmoraGameFrameworkGatesManager.h"
 
 namespace {
 
@@ -45,6 +49,18 @@ std::shared_ptr<display::DisplayObject> builtElement(const VelmoraGameFrameworkA
         if (t->name() == name)
             return t;
     return nullptr;
+}
+
+// The NAME of the game's gate that runs now, or "" for none or another gate.
+std::string runningGate() {
+    auto gate = VelmoraGameFrameworkGatesManager::instance().currentGate();
+    if (std::dynamic_pointer_cast<GameGateVertical2Part>(gate))
+        return GameGateVertical2Part::NAME;
+    if (std::dynamic_pointer_cast<GameGateBlinds>(gate))
+        return GameGateBlinds::NAME;
+    if (std::dynamic_pointer_cast<GameGate>(gate))
+        return GameGate::NAME;
+    return "";
 }
 
 // Every screen of the shipped forms XML, asked for by name after the start-up: it opens through its gate
@@ -95,6 +111,9 @@ TEST(Screens, EveryScreenOfTheTableOpensThroughItsGateWithItsItems) {
         if (popup || repeated) {
             EXPECT_TRUE(gateEvents.empty()) << "a pop-up opens without a gate, a repeated request runs none";
         } else {
+            // Its own gate animates: the screen is not covered yet when the request returns.
+            EXPECT_EQ(runningGate(), form.child("gate").text().as_string());
+            EXPECT_EQ(std::count(gateEvents.begin(), gateEvents.end(), "game_gate_close"), 0);
             for (int i = 0; i < 600 && !finished(); ++i) loop.runFrame();
             EXPECT_TRUE(finished()) << "its gate ended";
             EXPECT_FALSE(framework.gateContainer() && framework.gateContainer()->numChildren() > 0)
