@@ -139,6 +139,8 @@ void VelmoraGameFrameworkAbstractForm::ini() {
     if (formDisposed_)
         return;
     dispatchEventWith(VelmoraGameFrameworkEvent::FORM_OPEN);
+    if (formDisposed_)
+        return;
     formOpened();
     if (formDisposed_)
         return;
@@ -388,6 +390,9 @@ void VelmoraGameFrameworkAbstractForm::reportAction(const std::string& value) {
     auto keep = self();
     ActionEvent event(value);
     dispatchEvent(event);
+    // A listener may have closed the screen (an instant change of screen): its hook does not run then.
+    if (formDisposed_)
+        return;
     formAction(value);
 }
 

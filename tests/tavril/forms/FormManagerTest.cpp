@@ -20,6 +20,8 @@ const char* kForms = R"(<forms>
   <form><name>ghost_popup</name><class>test.forms.NotRegistered</class><popup>1</popup></form>
   <form><name>leaving</name><class>test.forms.LeavingForm</class><gate>slow</gate></form>
   <form><name>broken</name><class>test.forms.BrokenForm</class><gate>slow</gate></form>
+  <form><name>shy</name><class>test.forms.ShyForm</class><gate>slow</gate></form>
+  <form><name>acting</name><class>test.forms.ActingForm</class><gate>slow</gate></form>
   <form><name>broken_popup</name><class>test.forms.BrokenForm</class><popup>1</popup></form>
 </forms>)";
 
@@ -34,6 +36,39 @@ class LeavingForm : public VelmoraGameFrameworkAbstractForm {
     void formCreated() override {
         if (formDisposed())
             ++createdWhileDisposed;
+    }
+};
+
+// Closes itself on its own opening announcement; notes whether its opening hook ran on the closed form.
+class ShyForm : public VelmoraGameFrameworkAbstractForm {
+  public:
+    ShyForm(Layer layer, Entry entry, const OptionalFormParams& params)
+        : VelmoraGameFrameworkAbstractForm(std::move(layer), std::move(entry), params) {
+        listener_ = addEventListener("game_form_open", [this](platform::display::Event&) { close(); });
+    }
+    static inline int openedWhileDisposed = 0;
+
+  protected:
+    void formOpened() override {
+        if (formDisposed())
+            ++openedWhileDisposed;
+    }
+
+  private:
+    platform::Connection listener_;
+};
+
+// Notes whether its action hook ran on the closed form.
+class ActingForm : public VelmoraGameFrameworkAbstractForm {
+  public:
+    using VelmoraGameFrameworkAbstractForm::reportAction;
+    using VelmoraGameFrameworkAbstractForm::VelmoraGameFrameworkAbstractForm;
+    static inline int actedWhileDisposed = 0;
+
+  protected:
+    void formAction(const std::string&) override {
+        if (formDisposed())
+            ++actedWhileDisposed;
     }
 };
 
@@ -53,6 +88,10 @@ class FormManagerTest : public FormsFixture {
         useForms(kForms);
         Manager::instance().addFormClass<LeavingForm>("test.forms.LeavingForm");
         Manager::instance().addFormClass<BrokenForm>("test.forms.BrokenForm");
+        Manager::instance().addFormClass<ActingForm>("test.forms.ActingForm");
+        ActingForm::actedWhileDisposed = 0;
+        Manager::instance().addFormClass<ShyForm>("test.forms.ShyForm");
+        ShyForm::openedWhileDisposed = 0;
         LeavingForm::createdWhileDisposed = 0;
         record({VelmoraGameFrameworkEvent::GATE_START, VelmoraGameFrameworkEvent::GATE_CLOSE,
                 VelmoraGameFrameworkEvent::GATE_FINISH, VelmoraGameFrameworkEvent::FORM_OPEN,
@@ -206,6 +245,9 @@ TEST_F(FormManagerTest, AFormThatClosesWhileOpeningIsNotSetUpOrStacked) {
     open("leaving");
     EXPECT_EQ(LeavingForm::createdWhileDisposed, 0);
     EXPECT_TRUE(openNames().empty());
+    open("shy");
+    EXPECT_EQ(ShyForm::openedWhileDisposed, 0);
+    EXPECT_TRUE(openNames().empty());
     EXPECT_EQ(screens->numChildren(), 0);
     open("level");
     EXPECT_EQ(openNames(), (std::vector<std::string>{"level"}));
@@ -230,6 +272,19 @@ TEST_F(FormManagerTest, AFormThatFailsWhileOpeningLetsTheGateEndAndLaterRequests
     EXPECT_EQ(openNames(), (std::vector<std::string>{"menu"}));
     m.go("help");
     EXPECT_EQ(openNames(), (std::vector<std::string>{"menu", "help"}));
+}
+
+TEST_F(FormManagerTest, AnActionWhoseListenerChangesTheScreenAtOnceSkipsTheClosedFormsHook) {
+    open("acting");
+    auto acting = std::dynamic_pointer_cast<ActingForm>(Manager::instance().forms().back());
+    ASSERT_TRUE(acting);
+    // The intro's gate is not registered: the default gate changes the screen within the request.
+    auto c = acting->addEventListener("game_form_action",
+                                      [](platform::display::Event&) { Manager::instance().go("intro"); });
+    acting->reportAction("play_btn");
+    EXPECT_TRUE(acting->formDisposed());
+    EXPECT_EQ(openNames(), (std::vector<std::string>{"intro"}));
+    EXPECT_EQ(ActingForm::actedWhileDisposed, 0);
 }
 
 TEST_F(FormManagerTest, HooksRunOnTheBuiltClassInOrder) {
