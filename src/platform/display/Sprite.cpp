@@ -35,8 +35,18 @@ DisplayObject* Sprite::addChildAt(std::shared_ptr<DisplayObject> child, int inde
         setChildIndex(child.get(), index);
         return child.get();
     }
-    if (child->parent_)
+    // Listeners may drop this container's last owner; it must last until the call returns.
+    const auto self = weak_from_this().lock();
+    if (child->parent_) {
         child->parent_->removeChild(child.get());
+        // A listener of the removal may have put the child somewhere else, or disposed it: it stays so.
+        if (child->parent_ == this) {
+            setChildIndex(child.get(), index);
+            return child.get();
+        }
+        if (child->parent_ || child->isDisposed())
+            return nullptr;
+    }
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
@@ -55,6 +65,8 @@ std::shared_ptr<DisplayObject> Sprite::removeChild(DisplayObject* child, bool di
     if (index < 0)
         return nullptr;
     std::shared_ptr<DisplayObject> keep = children_[static_cast<std::size_t>(index)];
+    // Listeners may drop this container's last owner; it must last until the call returns.
+    const auto self = weak_from_this().lock();
     Event removed(Event::REMOVED, true);
     child->dispatchEvent(removed);
     if (stage())
@@ -80,6 +92,7 @@ void Sprite::removeChildren(int begin, int end, bool dispose) {
     if (end < 0 || end >= numChildren())
         end = numChildren() - 1;
     begin = std::max(begin, 0);
+    const auto self = weak_from_this().lock();
     std::vector<std::shared_ptr<DisplayObject>> list;
     for (int i = begin; i <= end; ++i) list.push_back(children_[static_cast<std::size_t>(i)]);
     for (auto& c : list) removeChild(c.get(), dispose);
@@ -202,6 +215,11 @@ void Sprite::render(Renderer& renderer, const Matrix& matrix, float alpha) {
 void Sprite::releaseContent() {
     auto list = children_;
     for (auto& c : list) c->dispose();
+    // Children that listeners added meanwhile leave with the rest, so none keeps pointing at this.
+    for (auto& c : children_) {
+        if (c->parent_ == this)
+            c->parent_ = nullptr;
+    }
     children_.clear();
 }
 

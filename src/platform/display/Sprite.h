@@ -20,8 +20,9 @@ class Sprite : public DisplayObject {
     int numChildren() const { return static_cast<int>(children_.size()); }
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
-    // A child already elsewhere is first removed from its old parent. Adding an object to itself or to
-    // one of its own descendants is refused with a log line and gives null.
+    // A child already elsewhere is first removed from its old parent (when a listener of that removal
+    // puts it somewhere else or disposes it, it stays so and the call gives null). Adding an object to
+    // itself or to one of its own descendants is refused with a log line and gives null.
     DisplayObject* addChild(std::shared_ptr<DisplayObject> child);
     DisplayObject* addChildAt(std::shared_ptr<DisplayObject> child, int index);
     template <typename T>

@@ -140,6 +140,61 @@ TEST(DisplayTree, DisposeDetachesRemovesListenersAndDisposesChildren) {
     }
 }
 
+TEST(DisplayTree, ListenersThatRearrangeTheTreeDuringARemovalLeaveItConsistent) {
+    auto stage = std::make_shared<Stage>();
+    auto holder = named("holder");
+    stage->addChild(holder);
+
+    // The child's removal takes its container, whose only owner is the holder, off the stage: the
+    // container lasts until its own removal call has returned.
+    {
+        auto container = named("container");
+        auto child = named("child");
+        container->addChild(child);
+        holder->addChild(container);
+        Sprite* raw = container.get();
+        std::weak_ptr<Sprite> gone = container;
+        container.reset();
+        auto t = child->addEventListener(Event::REMOVED, [&](Event&) { holder->removeChild(raw); });
+        child->removeFromParent();
+        EXPECT_EQ(child->parent(), nullptr);
+        EXPECT_TRUE(gone.expired());
+        EXPECT_EQ(holder->numChildren(), 0);
+    }
+    // A listener of the removal from the old parent puts the child somewhere else: it stays there and
+    // is listed by that container only.
+    {
+        auto oldParent = named("old"), elsewhere = named("elsewhere"), wanted = named("wanted");
+        auto child = named("child");
+        oldParent->addChild(child);
+        bool moved = false;
+        auto t = child->addEventListener(Event::REMOVED, [&](Event&) {
+            if (!moved) {
+                moved = true;
+                elsewhere->addChild(child);
+            }
+        });
+        EXPECT_EQ(wanted->addChild(child), nullptr);
+        EXPECT_EQ(child->parent(), elsewhere.get());
+        EXPECT_EQ(elsewhere->getChildIndex(child.get()), 0);
+        EXPECT_EQ(wanted->numChildren(), 0);
+        EXPECT_EQ(oldParent->numChildren(), 0);
+    }
+    // A child added while its container is being disposed does not keep pointing at the container.
+    {
+        auto container = named("container");
+        auto child = named("child"), newcomer = named("newcomer");
+        container->addChild(child);
+        holder->addChild(container);
+        auto t = child->addEventListener(Event::REMOVED, [&](Event&) { container->addChild(newcomer); });
+        container->dispose();
+        EXPECT_EQ(container->numChildren(), 0);
+        EXPECT_EQ(newcomer->parent(), nullptr);
+        container.reset();
+        EXPECT_EQ(newcomer->root(), newcomer.get());
+    }
+}
+
 TEST(DisplayTree, ParentClearsChildPointersWhenItGoes) {
     auto child = std::make_shared<Quad>(1, 1);
     {
