@@ -42,7 +42,6 @@ Preloader::Preloader(platform::Stage& stage, platform::Signal<const platform::Fr
         return;
     }
     // The web road: the portal decides when the game starts.
-    bool handedOver = false;
     try {
         auto api = portalClasses().create(TolvaniApi::CLASS_NAME);
         tolvaniApi() = api;
@@ -54,13 +53,12 @@ Preloader::Preloader(platform::Stage& stage, platform::Signal<const platform::Fr
             if (!alive.expired())
                 start();
         });
-        handedOver = true;
         facebookFlag() = api->facebook();
     } catch (const std::exception& e) {
         trace.log({"Preloader", e.what()});
-        // The portal may already have taken the start step; the start runs once all the same.
-        if (!handedOver)
-            loadRoad();
+        // The portal may already have taken the start step; the start runs once all the same, by
+        // whichever road comes first.
+        loadRoad();
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(Entry, WebRoadWaitsForThePortalAndFallsBackWithoutOne) {
     const Case cases[] = {
         {"a working portal", true, false, 0, 1, true},
         {"no portal: the load road", false, false, 1, 1, false},
-        {"a portal that fails after taking the start step", true, true, 0, 1, false},
+        {"a portal that fails after taking the start step: the load road too", true, true, 1, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
