@@ -199,8 +199,13 @@ TEST_F(TweenerTest, DeadOrDisposedTargetsEndQuietly) {
     auto gone = std::make_shared<Quad>(1, 1);
     tweens.to(gone, 3, Tweener::Values{{Property::X, 100}}, {.onComplete = [&] { ++completed; }});
     tweens.to(q, 3, Tweener::Values{{Property::X, 100}}, {.onComplete = [&] { ++completed; }});
+    const void* goneKey = gone.get();
     gone.reset();
     q->dispose();
+    // Over before their next frame: a new object may already live at the dead target's address.
+    EXPECT_FALSE(tweens.hasTweens(goneKey));
+    EXPECT_FALSE(tweens.hasTweens(q.get()));
+    EXPECT_EQ(tweens.count(), 0u);
     frames(5);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(tweens.count(), 0u);

@@ -25,6 +25,11 @@ bool Tween::targetAlive(std::shared_ptr<const void>& keep) const {
     return !(displayTarget_ && displayTarget_->isDisposed());
 }
 
+bool Tween::targetGone() const {
+    std::shared_ptr<const void> keep;
+    return !targetAlive(keep);
+}
+
 bool Tween::advanceFrame() {
     if (done_)
         return false;

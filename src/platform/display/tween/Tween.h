@@ -33,6 +33,8 @@ class Tween {
     // Ends the tween at once, without calling back.
     void kill() { done_ = true; }
     bool isDone() const { return done_; }
+    // Whether the target has died or been disposed (the tween then ends on its next frame).
+    bool targetGone() const;
     const void* target() const { return key_; }
     int frames() const { return frames_; }
 

@@ -144,13 +144,14 @@ bool Tweener::hasTweens(const DisplayObject* target) const {
 }
 
 bool Tweener::hasTweens(const void* owner) const {
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [&](const auto& t) { return t->target() == owner && !t->isDone(); });
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& t) {
+        return t->target() == owner && !t->isDone() && !t->targetGone();
+    });
 }
 
 std::size_t Tweener::count() const {
-    return static_cast<std::size_t>(
-        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->isDone(); }));
+    return static_cast<std::size_t>(std::count_if(
+        tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->isDone() && !t->targetGone(); }));
 }
 
 void Tweener::advanceFrame() {

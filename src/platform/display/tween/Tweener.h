@@ -47,6 +47,8 @@ class Tweener {
     void removeTweens(const void* owner);
     // Ends every running tween.
     void removeAll();
+    // Tweens whose target has died or been disposed no longer count, even before their next frame (the
+    // address of a dead target may already belong to a new object).
     bool hasTweens(const DisplayObject* target) const;
     bool hasTweens(const void* owner) const;
     std::size_t count() const;
