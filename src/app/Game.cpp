@@ -25,6 +25,10 @@ Game::~Game() {
     if (preloader_)
         app_.setScreenshotWriter({});
     preloader_.reset();
+    // The media depositaries keep the sound system for the life of the process; the audio device is closed
+    // here, while the clock and the main-thread queue it uses still exist.
+    if (sound_)
+        sound_->close();
 }
 
 void Game::start() {

@@ -46,9 +46,12 @@ class SoundSystem {
     // Mixer channels taken by sounds that are playing or whose end has not been handled yet.
     std::size_t activeChannels() const;
 
-  private:
+    // Closes the audio device now, while its owners may still hold the system: its channels end as stopped
+    // without completion events, and from then on it is unavailable. The destructor does the same; calling
+    // both is harmless.
     void close();
 
+  private:
     std::shared_ptr<SoundMixer> mixer_;
 };
 

@@ -342,6 +342,23 @@ TEST_F(SoundSystemTest, ChannelsStaySafeAfterTheSystemIsGone) {
     EXPECT_TRUE(system_->available());
 }
 
+TEST_F(SoundSystemTest, ClosingWhileStillHeldEndsChannelsAndPlaysNothingMore) {
+    auto playing = system_->play(longSound_);
+    ASSERT_TRUE(playing);
+    bool completed = false;
+    auto connection = playing->onComplete([&] { completed = true; });
+    system_->close();
+    EXPECT_FALSE(system_->available());
+    EXPECT_EQ(playing->state(), SoundChannel::State::Stopped);
+    EXPECT_EQ(system_->play(longSound_), nullptr);
+    platform::MainQueue::main().drain();
+    EXPECT_FALSE(completed);
+    system_->close();
+    // The device is free again for a new system.
+    system_ = std::make_unique<SoundSystem>(clock_);
+    EXPECT_TRUE(system_->available());
+}
+
 TEST_F(SoundSystemTest, UnreadableFilesLoadAsNullWithALogLine) {
     const fs::path garbage = dir_ / "garbage.wav";
     std::ofstream(garbage) << "this is not a sound";
