@@ -6,7 +6,7 @@
 
 namespace {
 
-VelmoraEnvironment withDefaults(VelmoraEnvironment env) {
+void fillDefaults(VelmoraEnvironment& env) {
     if (!env.queue)
         env.queue = &platform::MainQueue::main();
     if (!env.clock)
@@ -22,11 +22,14 @@ VelmoraEnvironment withDefaults(VelmoraEnvironment env) {
                                               static_cast<double>(info.arena + info.hblkhd)};
         };
     }
-    return env;
 }
 
 VelmoraEnvironment& slot() {
-    static VelmoraEnvironment env = withDefaults({});
+    static VelmoraEnvironment env = [] {
+        VelmoraEnvironment defaults;
+        fillDefaults(defaults);
+        return defaults;
+    }();
     return env;
 }
 
@@ -37,5 +40,6 @@ const VelmoraEnvironment& VelmoraEnvironment::current() {
 }
 
 void VelmoraEnvironment::install(VelmoraEnvironment environment) {
-    slot() = withDefaults(std::move(environment));
+    fillDefaults(environment);
+    slot() = std::move(environment);
 }
