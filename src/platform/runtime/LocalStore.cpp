@@ -114,14 +114,13 @@ void LocalStore::read() {
     if (!fs::exists(file_, ec))
         return;
     std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        log("runtime", "store \"" + name_ + "\": cannot read " + file_.string() + "; starting empty");
-        return;
-    }
     std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        log("runtime", "store \"" + name_ + "\": read error in " + file_.string() + "; starting empty");
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad() || !fs::is_regular_file(file_, ec)) {
+        // Whatever stands in the store's place and cannot be read is kept aside too: starting empty over it
+        // would let the next write replace it.
+        keepAside("cannot be read");
         return;
     }
     auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
@@ -129,7 +128,12 @@ void LocalStore::read() {
         data_ = std::move(parsed);
         return;
     }
+    keepAside("does not parse");
+}
+
+void LocalStore::keepAside(const std::string& reason) {
     // Keep the damaged file for inspection under the first free ".corrupt-<n>" name.
+    std::error_code ec;
     fs::path aside;
     for (int n = 1;; ++n) {
         aside = file_;
@@ -139,11 +143,10 @@ void LocalStore::read() {
     }
     fs::rename(file_, aside, ec);
     if (ec) {
-        log("runtime", "store \"" + name_ + "\": " + file_.string() +
-                           " does not parse and cannot be moved aside (" + ec.message() +
-                           "); starting empty");
+        log("runtime", "store \"" + name_ + "\": " + file_.string() + " " + reason +
+                           " and cannot be moved aside (" + ec.message() + "); starting empty");
     } else {
-        log("runtime", "store \"" + name_ + "\": " + file_.string() + " does not parse; kept as " +
+        log("runtime", "store \"" + name_ + "\": " + file_.string() + " " + reason + "; kept as " +
                            aside.string() + "; starting empty");
     }
 }

@@ -54,6 +54,8 @@ class LocalStore {
   private:
     LocalStore(std::filesystem::path dir, std::string name);
     void read();
+    // Moves whatever stands in the store's place to its first free ".corrupt-<n>" name, with a log line.
+    void keepAside(const std::string& reason);
     bool write();
 
     std::filesystem::path dir_;

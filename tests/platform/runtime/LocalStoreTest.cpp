@@ -141,6 +141,26 @@ TEST(LocalStore, FileThatDoesNotParseIsSetAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST(LocalStore, WhatCannotBeReadInTheStoresPlaceIsKeptAsideNotOverwritten) {
+    // A folder where the store's file should be cannot be read as a store; it must survive the next write.
+    TempDir dir;
+    CapturedLog log;
+    const fs::path file = dir / LocalStore::fileNameFor("store");
+    fs::create_directories(file);
+    writeFile(file / "inside.txt", "keep me");
+
+    auto store = LocalStore::open(dir.path(), "store");
+    EXPECT_TRUE(store->data().empty());
+    fs::path aside = file;
+    aside += ".corrupt-1";
+    ASSERT_TRUE(fs::exists(aside / "inside.txt"));
+    EXPECT_EQ(readFile(aside / "inside.txt"), "keep me");
+    EXPECT_TRUE(log.contains("cannot be read"));
+
+    ASSERT_TRUE(store->set("fresh", true));
+    EXPECT_EQ(LocalStore::open(dir.path(), "store")->get("fresh"), json(true));
+}
+
 TEST(LocalStore, HostileNamesStayInsideTheDataFolderAndStayDistinct) {
     TempDir root;
     const fs::path dataDir = root / "data";
