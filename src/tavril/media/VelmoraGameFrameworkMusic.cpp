@@ -99,8 +99,11 @@ void VelmoraGameFrameworkMusic::stopAllMusic(double /*fadeOut*/) {
 }
 
 void VelmoraGameFrameworkMusic::activate(bool on) {
-    if (!bMusic_)
-        return;
+    if (bMusic_)
+        applyActive(on);
+}
+
+void VelmoraGameFrameworkMusic::applyActive(bool on) {
     if (on) {
         nVolue_ = nVolueMax_;
         for (const auto& track : vectorSoundChannels_)
@@ -119,18 +122,7 @@ void VelmoraGameFrameworkMusic::setMusic(bool on) {
     if (on != bMusic_) {
         bMusic_ = on;
         // What activate does, whatever the switch said before.
-        if (on) {
-            nVolue_ = nVolueMax_;
-            for (const auto& track : vectorSoundChannels_)
-                if (track->status == STOPED)
-                    track->status = FADEIN;
-        } else {
-            nVolue_ = 0;
-            for (const auto& track : vectorSoundChannels_)
-                if (track->status == PLAYING)
-                    track->status = STOPED;
-        }
-        update();
+        applyActive(on);
     }
     VelmoraGameFramework::instance().setLocalStore(STORE_KEY, bMusic_);
 }

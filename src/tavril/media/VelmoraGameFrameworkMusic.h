@@ -77,6 +77,8 @@ class VelmoraGameFrameworkMusic : public VelmoraSingleton<VelmoraGameFrameworkMu
         double current = 0;  // the channel's volume as the fades set it
     };
     void update();
+    // Pauses (false) or resumes (true) the tracks, without looking at the music switch.
+    void applyActive(bool on);
 
     double nVolue_ = 1;
     double nVolueMax_ = 1;

@@ -2,8 +2,7 @@
 
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"
-#include "tavril/language/VelmoraGameFrameworkLocalisation.h"
-#include "tavril/language/VelmoraTextCase.h"
+#include "tavril/language/VelmoraWordText.h"
 
 VelmoraGameMultilanguageButton::VelmoraGameMultilanguageButton(
     std::shared_ptr<platform::display::Button> button, bool uppercase)
@@ -37,12 +36,7 @@ void VelmoraGameMultilanguageButton::setValue(std::string value) {
 void VelmoraGameMultilanguageButton::show() {
     if (!button_)
         return;
-    std::string text = VelmoraGameFrameworkLocalisation::instance().getTranslationByWordId(id_);
-    if (!value_.empty())
-        text = VelmoraTextCase::replaceIgnoreCase(text, "{value}", value_);
-    if (uppercase_)
-        text = VelmoraTextCase::toUpper(text);
-    button_->setText(text);
+    button_->setText(velmoraWordText(id_, value_, uppercase_));
 }
 
 void VelmoraGameMultilanguageButton::dispose() {

@@ -2,8 +2,7 @@
 
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"
-#include "tavril/language/VelmoraGameFrameworkLocalisation.h"
-#include "tavril/language/VelmoraTextCase.h"
+#include "tavril/language/VelmoraWordText.h"
 
 VelmoraGameMultilanguageTextField::VelmoraGameMultilanguageTextField(
     std::shared_ptr<platform::display::TextField> field, bool uppercase)
@@ -54,12 +53,7 @@ void VelmoraGameMultilanguageTextField::setMultilanguage(bool on) {
 void VelmoraGameMultilanguageTextField::show() {
     if (!field_)
         return;
-    std::string text = VelmoraGameFrameworkLocalisation::instance().getTranslationByWordId(id_);
-    if (!value_.empty())
-        text = VelmoraTextCase::replaceIgnoreCase(text, "{value}", value_);
-    if (uppercase_)
-        text = VelmoraTextCase::toUpper(text);
-    field_->setText(text);
+    field_->setText(velmoraWordText(id_, value_, uppercase_));
 }
 
 void VelmoraGameMultilanguageTextField::dispose() {
