@@ -45,6 +45,9 @@ public:
     using Listener = std::function<void(Args...)>;
 
     [[nodiscard]] Connection connect(Listener fn) {
+        // Listeners dropped since the last emit go now, so a signal that rarely fires does not pile them up.
+        // An emit under way walks its own copy.
+        std::erase_if(entries_, [](const Entry& e) { return !*e.alive; });
         auto alive = std::make_shared<bool>(true);
         entries_.push_back(Entry{std::move(fn), alive});
         return Connection(alive);
