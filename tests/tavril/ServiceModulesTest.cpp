@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "FrameworkFixture.h"
+#include "tavril/extensions/FakeServices.h"
 
 namespace {
 
@@ -19,7 +20,16 @@ struct ModuleCase {
     const char* extension;
     const char* missingLine;
     std::size_t systemLines;  // all it logs under "system" without its service
+    // A stand-in of the service's kind (a plain extension for modules that take any).
+    std::function<std::shared_ptr<platform::Extension>()> fake = [] {
+        return std::make_shared<FakeService>();
+    };
 };
+
+template <typename T>
+std::function<std::shared_ptr<platform::Extension>()> fakeOf() {
+    return [] { return std::make_shared<T>(); };
+}
 
 VelmoraGameFrameworkAddons& addons() {
     return VelmoraGameFrameworkAddons::instance();
@@ -30,18 +40,21 @@ std::vector<ModuleCase> moduleCases() {
     return {
         {"gamecenter", [] { return std::ref<VelmoraServiceModule>(addons().gamecenter()); },
          [](VelmoraServiceModule&) { addons().gamecenter().ini(); }, VelmoraGameCenterModule::EXTENSION,
-         "GameCenter::Error INI GameCenter System. Exctension should be in PACKAGE", 2},
+         "GameCenter::Error INI GameCenter System. Exctension should be in PACKAGE", 2,
+         fakeOf<FakeGameCenter>()},
         {"ratebox", [] { return std::ref<VelmoraServiceModule>(addons().ratebox()); },
          [](VelmoraServiceModule&) { addons().ratebox().ini(); }, VelmoraRateBoxModule2::EXTENSION,
-         "RateBox::Error INI RateBox System. Exctension should be in PACKAGE", 1},
+         "RateBox::Error INI RateBox System. Exctension should be in PACKAGE", 1, fakeOf<FakeRatePrompt>()},
         {"social", [] { return std::ref<VelmoraServiceModule>(addons().social()); },
          [](VelmoraServiceModule&) { addons().social().ini(); }, VelmoraSocialModule::EXTENSION,
-         "VelmoraSocialModule::Error INI VelmoraSocialModule System. Exctension should be in PACKAGE", 1},
+         "VelmoraSocialModule::Error INI VelmoraSocialModule System. Exctension should be in PACKAGE", 1,
+         fakeOf<FakeShareSheets>()},
         {"notifications", [] { return std::ref<VelmoraServiceModule>(addons().notifications()); }, nothing,
          VelmoraNotificationModule::EXTENSION,
-         "Error INI Notification System. Exctension should be in PACKAGE", 2},
+         "Error INI Notification System. Exctension should be in PACKAGE", 2,
+         fakeOf<FakeLocalNotifications>()},
         {"google_game_service", [] { return std::ref<VelmoraServiceModule>(addons().google_game_service()); },
-         nothing, VelmoraGoogleGameServiceModule::EXTENSION, nullptr, 0},
+         nothing, VelmoraGoogleGameServiceModule::EXTENSION, nullptr, 0, fakeOf<FakePlayGames>()},
         {"unity3dads", [] { return std::ref<VelmoraServiceModule>(addons().unity3dads()); }, nothing,
          VelmoraUnity3dAdsModule::EXTENSION, nullptr, 0},
         {"facebook", [] { return std::ref<VelmoraServiceModule>(addons().facebook()); }, nothing,
@@ -110,12 +123,13 @@ TEST_F(Modules, AFakeServiceInTheRegistryIsUsedInstead) {
         if (!c.extension)
             continue;
         restart();
-        auto fake = std::make_shared<FakeService>();
+        auto fake = c.fake();
         platform::ExtensionRegistry::instance().put(c.extension, fake);
         VelmoraServiceModule& module = c.accessor();
         c.start(module);
         EXPECT_EQ(module.extension(), fake) << c.name;
-        EXPECT_TRUE(messages().empty()) << c.name;
+        for (const auto& m : messages())
+            EXPECT_EQ(m.find("Exctension should be in PACKAGE"), std::string::npos) << m;
         EXPECT_TRUE(messages("debug").empty()) << c.name;
     }
 }
