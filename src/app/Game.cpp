@@ -9,11 +9,15 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Screenshot.h"
 #include "platform/display/Stage.h"
+#include "platform/extensions/ExtensionRegistry.h"
 #include "platform/runtime/sdl/SdlWindow.h"
 #include "platform/sound/SoundSystem.h"
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/depositary/VelmoraGameFrameworkAbstractMediaDepositary.h"
+#include "tavril/extensions/VelmoraRateBoxModule2.h"
+#include "tavril/extensions/VelmoraServiceSettings.h"
+#include "tavril/view/VelmoraRateBoxPrompt.h"
 
 namespace app {
 
@@ -25,6 +29,8 @@ Game::~Game() {
     if (preloader_)
         app_.setScreenshotWriter({});
     preloader_.reset();
+    // The rate prompt's box draws on this game's stage, which goes with it.
+    platform::ExtensionRegistry::instance().remove(VelmoraRateBoxModule2::EXTENSION);
     // The media depositaries keep the sound system for the life of the process; the audio device is closed
     // here, while the clock and the main-thread queue it uses still exist.
     if (sound_)
@@ -46,6 +52,11 @@ void Game::start() {
     // The application's clock outlives the game; the environment only borrows it.
     env.clock = std::shared_ptr<platform::Clock>(&app_.clock(), [](platform::Clock*) {});
     VelmoraEnvironment::install(env);
+
+    // The one service of its kind the desktop build carries: the rate prompt, whose box is our own screen.
+    platform::ExtensionRegistry::instance().put(
+        VelmoraRateBoxModule2::EXTENSION,
+        std::make_shared<VelmoraRateBoxPrompt>(VelmoraServiceSettings::fromPackage().rateStoreUrl));
 
     if (window)
         renderer_ = std::make_unique<platform::display::Renderer>(window->renderer());
