@@ -66,8 +66,9 @@ std::vector<ModuleCase> moduleCases() {
         {"gcm", [] { return std::ref<VelmoraServiceModule>(addons().gcm()); }, nothing, nullptr, nullptr, 0},
         {"myadmob", [] { return std::ref<VelmoraServiceModule>(addons().myadmob()); }, nothing, nullptr,
          nullptr, 0},
+        // The web API client warns that the package carries no services file here.
         {"apiConnector", [] { return std::ref<VelmoraServiceModule>(addons().apiConnector()); }, nothing,
-         nullptr, nullptr, 0},
+         nullptr, nullptr, 1},
         {"interstitial", [] { return std::ref<VelmoraServiceModule>(addons().interstitial()); }, nothing,
          nullptr, nullptr, 0},
     };

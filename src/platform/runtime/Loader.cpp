@@ -84,8 +84,15 @@ struct Loader::Web {
         Bytes body;
         std::size_t cap = 0;
         bool overCap = false;
-        BytesDone done;
+        std::string postBody;
+        curl_slist* headers = nullptr;
+        ReplyDone done;
         char error[CURL_ERROR_SIZE] = {};
+
+        ~Transfer() {
+            if (headers)
+                curl_slist_free_all(headers);
+        }
     };
 
     CURLM* multi = nullptr;
@@ -179,40 +186,13 @@ void Loader::request(const std::string& address, BytesDone done) {
 
     const std::string scheme = schemeOf(address);
     if (scheme == "http" || scheme == "https") {
-        initCurl();
-        if (!web_->multi)
-            web_->multi = curl_multi_init();
-        CURL* easy = curl_easy_init();
-        if (!web_->multi || !easy) {
-            if (easy)
-                curl_easy_cleanup(easy);
-            return failWith("cannot start a web request");
-        }
-        auto t = std::make_unique<Web::Transfer>();
-        t->easy = easy;
-        t->address = address;
-        t->cap = maxBodyBytes_;
-        t->done = [finish](std::shared_ptr<const Bytes> bytes) mutable { finish(std::move(bytes)); };
-        curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeouts_.totalMs);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Trufflebash/1.0");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Web::write);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
-        if (curl_multi_add_handle(web_->multi, easy) != CURLM_OK) {
-            curl_easy_cleanup(easy);
-            return failWith("cannot start a web request");
-        }
-        web_->transfers.emplace(easy, std::move(t));
+        WebRequest web;
+        web.address = address;
+        startWeb(web, [address, finish](const WebReply& reply) mutable {
+            if (!reply.ok())
+                logFailure(address, reply.error);
+            finish(reply.body);
+        });
         return;
     }
 
@@ -267,6 +247,93 @@ void Loader::request(const std::string& address, BytesDone done) {
     finish(std::move(bytes));
 }
 
+void Loader::send(WebRequest request, ReplyDone done) {
+    ++shared_->inFlight;
+    auto finish = [&queue = queue_, shared = shared_, done = std::move(done)](const WebReply& reply) mutable {
+        queue.post([shared, done = std::move(done), reply]() {
+            if (!shared->alive)
+                return;
+            --shared->inFlight;
+            if (done)
+                done(reply);
+        });
+    };
+    const std::string scheme = schemeOf(request.address);
+    if ((scheme != "http" && scheme != "https") || (request.method != "GET" && request.method != "POST")) {
+        WebReply reply;
+        reply.error = "not a web request";
+        logFailure(request.address, reply.error);
+        return finish(reply);
+    }
+    // The log names the host only: the path and query of a request may carry ids.
+    const std::string host = request.address.substr(0, request.address.find('/', scheme.size() + 3));
+    startWeb(request, [host, finish](const WebReply& reply) mutable {
+        if (!reply.ok())
+            logFailure(host, reply.error);
+        finish(reply);
+    });
+}
+
+void Loader::startWeb(const WebRequest& request, ReplyDone finish) {
+    auto fail = [&](const std::string& why) {
+        WebReply reply;
+        reply.error = why;
+        finish(reply);
+    };
+    initCurl();
+    if (!web_->multi)
+        web_->multi = curl_multi_init();
+    CURL* easy = curl_easy_init();
+    if (!web_->multi || !easy) {
+        if (easy)
+            curl_easy_cleanup(easy);
+        return fail("cannot start a web request");
+    }
+    const WebTimeouts timeouts = request.timeouts.value_or(timeouts_);
+    auto t = std::make_unique<Web::Transfer>();
+    t->easy = easy;
+    t->address = request.address;
+    t->cap = request.maxBodyBytes.value_or(maxBodyBytes_);
+    t->done = std::move(finish);
+    curl_easy_setopt(easy, CURLOPT_URL, request.address.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (request.method == "POST") {
+        t->postBody = request.body.value_or(std::string());
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+        if (request.body && !request.contentType.empty())
+            t->headers = curl_slist_append(t->headers, ("Content-Type: " + request.contentType).c_str());
+        // No "Expect: 100-continue" round trip for small forms.
+        t->headers = curl_slist_append(t->headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    }
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Trufflebash/1.0");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Web::write);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+    if (curl_multi_add_handle(web_->multi, easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        WebReply reply;
+        reply.error = "cannot start a web request";
+        auto done = std::move(t->done);
+        done(reply);
+        return;
+    }
+    web_->transfers.emplace(easy, std::move(t));
+}
+
 void Loader::pump() {
     if (!web_->multi || web_->transfers.empty())
         return;
@@ -296,12 +363,13 @@ void Loader::pump() {
         } else if (status < 200 || status >= 300) {
             why = "HTTP status " + std::to_string(status);
         }
-        if (!why.empty()) {
-            logFailure(t->address, why);
-            t->done(nullptr);
-        } else {
-            t->done(std::make_shared<const Bytes>(std::move(t->body)));
-        }
+        WebReply reply;
+        reply.status = status;
+        if (!why.empty())
+            reply.error = why;
+        else
+            reply.body = std::make_shared<const Bytes>(std::move(t->body));
+        t->done(reply);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,26 @@ namespace platform {
 struct WebTimeouts {
     long connectMs = 10000;
     long totalMs = 30000;
+};
+
+// One web request with its own limits (those not given are the Loader's).
+struct WebRequest {
+    std::string address;              // "http://..." or "https://..."
+    std::string method = "GET";       // "GET" or "POST"
+    std::optional<std::string> body;  // sent as it is; none sends no body
+    std::string contentType;          // the body's type, when there is one
+    std::optional<WebTimeouts> timeouts;
+    std::optional<std::size_t> maxBodyBytes;
+};
+
+// What a web request came to. `body` is null when it failed: no answer, a refused or unsafe address, a
+// timeout, an over-size reply or an HTTP status outside 200 to 299; `error` then says why and `status` is
+// the HTTP status, or 0 when none came.
+struct WebReply {
+    long status = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> body;
+    std::string error;
+    bool ok() const { return body != nullptr; }
 };
 
 // Asynchronous loads of files and web addresses. Data only: nothing loaded is ever executed.
@@ -47,6 +68,7 @@ class Loader {
     using TextDone = std::function<void(std::shared_ptr<const std::string>)>;
     using ImageDone = std::function<void(std::shared_ptr<const Image>)>;
     using XmlDone = std::function<void(std::shared_ptr<const pugi::xml_document>)>;
+    using ReplyDone = std::function<void(const WebReply&)>;
 
     explicit Loader(MainQueue& queue = MainQueue::main());
     ~Loader();
@@ -69,6 +91,10 @@ class Loader {
     // Null when the document is not well-formed.
     void loadXml(const std::string& address, XmlDone done);
 
+    // A web request (a form post, for instance) under the same rules as the loads: TLS verification on,
+    // its limits, its completion posted to the queue. A post follows no redirect.
+    void send(WebRequest request, ReplyDone done);
+
     // Drives the web transfers; called once a frame by the main loop.
     void pump();
 
@@ -84,6 +110,7 @@ class Loader {
     struct Shared;
 
     void request(const std::string& address, BytesDone done);
+    void startWeb(const WebRequest& request, ReplyDone finish);
 
     MainQueue& queue_;
     std::filesystem::path packageDir_;
