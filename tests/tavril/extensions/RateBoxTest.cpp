@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "platform/display/Button.h"
+#include "platform/display/Event.h"
 #include "tavril/FrameworkFixture.h"
 #include "tavril/extensions/FakeServices.h"
 #include "tavril/view/VelmoraRateBoxPrompt.h"
@@ -180,8 +181,9 @@ TEST_F(RateBox, TheBoxShowsTheTextsOfEveryLanguageAndItsButtonsAnswer) {
 
         module().rate(true);  // a second ask while the box is up shows no second box
         EXPECT_EQ(prompt->box(), box);
-        box->answer(Answer::Decline);
+        box->button(Answer::Decline)->dispatchEventWith(platform::display::Event::TRIGGERED, true);
         EXPECT_FALSE(prompt->box());
+        EXPECT_TRUE(box->isDisposed());
         EXPECT_EQ(opened(), nlohmann::json(-1000));
         EXPECT_EQ(addons().getLocalStore("ratebox_never"), nlohmann::json(true));
     }
