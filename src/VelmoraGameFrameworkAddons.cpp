@@ -777,6 +777,8 @@ void VelmoraGameFrameworkAddons::ini(platform::Stage* stage, const std::string& 
             VelmoraTraceModule::instance().log(VelmoraTraceModule::CONSOLE,
                                                {"ACTIVATE", stage_ ? stage_->frameRate() : 0.0});
         }));
+        runtimeListeners_.push_back(
+            stage_->onSuspend.connect([] { VelmoraTraceModule::instance().log({"SUSPEND"}); }));
         runtimeListeners_.push_back(stage_->onDeactivate.connect([this] {
             if (tavril_)
                 tavril_->stop();
@@ -1047,8 +1049,10 @@ void VelmoraGameFrameworkAddons::registerActivation() {
     activationRegistered_ = true;
     runtimeListeners_.push_back(stage_->onActivate.connect([this] {
         updateViewPort();
-        if (tavril_)
+        if (tavril_) {
             tavril_->start();
+            tavril_->renderFrame();
+        }
         dispatchEventWith(VelmoraGameFrameworkAddonsEvents::TAVRIL_ACTIVE);
     }));
     runtimeListeners_.push_back(stage_->onDeactivate.connect([this] {

@@ -58,6 +58,11 @@ void Game::start() {
         VelmoraRateBoxModule2::EXTENSION,
         std::make_shared<VelmoraRateBoxPrompt>(VelmoraServiceSettings::fromPackage().rateStoreUrl));
 
+    // The entry class comes first: it turns the "system" log on, and its first platform test makes the
+    // add-ons service, whose construction lines go there. The main class starts on the first runtime
+    // frame, once everything below is wired.
+    preloader_ = std::make_unique<Preloader>(runtimeStage, loop.onNativeFrame);
+
     if (window)
         renderer_ = std::make_unique<platform::display::Renderer>(window->renderer());
     stage_ = std::make_shared<platform::display::Stage>(platform::Stage::kDesignWidth,
@@ -123,8 +128,6 @@ void Game::start() {
     app_.setScreenshotWriter([this](platform::SdlWindow& w, const std::filesystem::path& path) {
         return layer_->renderNow() && platform::display::writeScreenshot(w.renderer(), path.string());
     });
-
-    preloader_ = std::make_unique<Preloader>(runtimeStage, loop.onNativeFrame);
 }
 
 }  // namespace app

@@ -36,6 +36,8 @@ class GameDisplayLayer : public IDisplayLayer {
     bool isRunning() const override { return stage_->isRunning(); }
     void start() override { stage_->start(); }
     void stop() override { stage_->stop(); }
+    // The stage is drawn in full by this loop frame's render phase.
+    void renderFrame() override { stage_->setRequiresRedraw(); }
     void setColor(std::uint32_t rgb) override { stage_->setColor(rgb); }
     double contentScaleFactor() const override { return 1; }
     platform::Signal<>& frames() override { return frames_; }

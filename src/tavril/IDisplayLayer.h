@@ -32,6 +32,9 @@ class IDisplayLayer {
     virtual bool isRunning() const = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
+    // Renders one frame of the stage as it stands, also when nothing changed (the picture after a return
+    // from the background).
+    virtual void renderFrame() = 0;
 
     // The stage's background colour (0xRRGGBB).
     virtual void setColor(std::uint32_t rgb) = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -230,6 +231,42 @@ TEST_F(AddonsStartUp, ActivationIsAnnouncedOncePerChangeAlsoAfterASecondContext)
     stage.setActive(true);
     EXPECT_EQ(count("tavril_active"), 1);
     EXPECT_TRUE(layer->isRunning());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AddonsStartUp, AReturnRendersOneFrameBeforeItIsAnnouncedAndASuspendIsLogged) {
+    start({});
+    context.emit();
+    int renderedAtAnnouncement = -1;
+    listeners.push_back(
+        addons().addEventListener(VelmoraGameFrameworkAddonsEvents::TAVRIL_ACTIVE,
+                                  [this, &renderedAtAnnouncement](const VelmoraGameFrameworkEvent&) {
+                                      renderedAtAnnouncement = layer->framesRendered;
+                                  }));
+    stage.setActive(false);
+    EXPECT_EQ(layer->framesRendered, 0);
+    stage.setActive(true);
+    EXPECT_EQ(renderedAtAnnouncement, 1);
+    EXPECT_EQ(layer->framesRendered, 1);
+
+    lines.clear();
+    stage.onSuspend.emit();
+    EXPECT_EQ(messages(), std::vector<std::string>{"SUSPEND"});
+}
+
+TEST_F(Entry, TheAddonsAreMadeByTheEntryClassWithTheSystemLogOn) {
+    resetFramework();
+    VelmoraTraceModule::instance().disableCategory(VelmoraTraceModule::SYSTEM);
+    lines.clear();
+    Preloader entry(stage, runtimeFrames);
+    const auto system = messages();
+    ASSERT_FALSE(system.empty());
+    EXPECT_EQ(system.front().rfind("-------------VelmoraGameFrameworkAddon v 1.0.2", 0), 0u)
+        << system.front();
+    EXPECT_NE(std::find(system.begin(), system.end(), "isAir true"), system.end());
 }
 
 }  // namespace

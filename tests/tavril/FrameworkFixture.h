@@ -80,6 +80,7 @@ class FakeDisplayLayer : public IDisplayLayer {
     bool isRunning() const override { return running_; }
     void start() override { running_ = true; }
     void stop() override { running_ = false; }
+    void renderFrame() override { ++framesRendered; }
     void setColor(std::uint32_t rgb) override { colors.push_back(rgb); }
     double contentScaleFactor() const override { return scale_; }
     platform::Signal<>& frames() override { return frames_; }
@@ -94,6 +95,7 @@ class FakeDisplayLayer : public IDisplayLayer {
     double stageH_ = 0;
     bool hasStage_ = true;
     bool running_ = false;
+    int framesRendered = 0;
     double scale_ = 1;
     std::vector<std::uint32_t> colors;
     platform::Signal<> frames_;

@@ -39,6 +39,8 @@ class Stage {
 
     Signal<> onActivate;
     Signal<> onDeactivate;
+    // The system is about to suspend the application (phones and tablets).
+    Signal<> onSuspend;
     Signal<int, int> onResize;
     Signal<const PointerEvent&> onPointer;
 

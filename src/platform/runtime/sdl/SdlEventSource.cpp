@@ -34,6 +34,9 @@ void SdlEventSource::handle(const SDL_Event& event, Stage& stage, MainLoop& loop
         case SDL_QUIT:
             loop.requestQuit(0);
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            stage.onSuspend.emit();
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (!ours(event.button.windowID) || event.button.button != SDL_BUTTON_LEFT)
                 break;
