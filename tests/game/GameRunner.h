@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/Game.h"
 #include "app/GameDisplayLayer.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Screenshot.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/sdl/SdlWindow.h"
 #include "tavril/forms/FormStructure.h"
@@ -90,6 +92,17 @@ class GameRunner {
             return false;
         tap(*button);
         return true;
+    }
+
+    // With TB_SCREENS_DIR set, the window's picture as <name>.png there.
+    void screenshot(const std::string& name) {
+        const char* dir = std::getenv("TB_SCREENS_DIR");
+        if (!dir || !application_->window())
+            return;
+        std::filesystem::create_directories(dir);
+        if (game_->displayLayer()->renderNow())
+            platform::display::writeScreenshot(application_->window()->renderer(),
+                                               (std::filesystem::path(dir) / (name + ".png")).string());
     }
 
     app::Game& game() { return *game_; }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
+#include "Preloader.h"
 #include "game/GameRunner.h"
+#include "game/forms/GameAdsForm.h"
+#include "game/forms/GameCreditsForm.h"
 #include "game/forms/GameHelp.h"
 #include "game/forms/GameHelpForm.h"
 #include "game/forms/GameSelectLevelEngine.h"
@@ -77,6 +81,7 @@ TEST(ProgressScreens, AWonLevelShowsItsStarsAndTimeInTheGridAlsoAfterARestart) {
         engine.completeLevel(true, 42000, 2);
         ASSERT_TRUE(run.waitFor("complete"));
         run.frames(60);
+        run.screenshot("complete_two_stars");
         auto complete = run.top();
         for (int k = 1; k <= 3; ++k) {
             SCOPED_TRACE(k);
@@ -95,6 +100,7 @@ TEST(ProgressScreens, AWonLevelShowsItsStarsAndTimeInTheGridAlsoAfterARestart) {
         EXPECT_EQ(gridItem(run, 0)->time()->text(), "0:42.0");
         EXPECT_EQ(gridItem(run, 1)->picture()->currentFrame(), GameSelectLevelItem::STATUS_NOT_PLAYED);
         EXPECT_EQ(gridItem(run, 1)->time()->text(), "");
+        run.screenshot("grid_after_a_win");
     });
     inOwnProcess([&] {
         GameRunner run(data.path());
@@ -297,6 +303,73 @@ TEST(ProgressScreens, HelpPagesWrapAndStartWhereAsked) {
             EXPECT_TRUE(help->formDisposed());
             EXPECT_EQ(run.topName(), "select_level_1");
         }
+    });
+}
+
+// The screens' links open their pages on the desktop (the phone and tablet road, neither Android nor iOS);
+// inside a social-network canvas the screens hide what leads off the portal and close up the rest.
+TEST(ProgressScreens, LinksOpenTheirPagesAndACanvasHidesWhatLeadsAway) {
+    TempDir data;
+    inOwnProcess([&] {
+        std::vector<std::string> opened;
+        platform::setUrlOpener([&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        GameRunner run(data.path());
+        ASSERT_TRUE(run.started()) << run.errors();
+        ASSERT_TRUE(run.waitFor("intro"));
+        auto& framework = VelmoraGameFramework::instance();
+        auto open = [&](const std::string& name) {
+            framework.goToForm(name);
+            EXPECT_TRUE(run.waitFor(name));
+            run.frames(90);
+        };
+        auto pressed = [&](const std::string& button) {
+            opened.clear();
+            EXPECT_TRUE(run.tapButton(button)) << button;
+            return opened;
+        };
+        using Urls = std::vector<std::string>;
+        open("main_menu");
+        EXPECT_EQ(pressed("moregames_btn"), Urls{GameEngine::IOS_STORE_URL});
+        EXPECT_EQ(pressed("topscore_btn"), Urls{}) << "Game Center only on iOS";
+        open("ads");
+        EXPECT_EQ(pressed("b3"), Urls{GameAdsForm::products()[2].web});
+        EXPECT_NE(std::string(GameAdsForm::products()[2].web).find("utm_source=promo&utm_medium=game"),
+                  std::string::npos);
+        open("credits");
+        EXPECT_EQ(pressed("link3_btn"), Urls{GameCreditsForm::PHYSICS_URL});
+        GameEngine::instance().completeLevel(false);
+        EXPECT_TRUE(run.waitFor("lost"));
+        EXPECT_EQ(pressed("more_games_btn"), Urls{GameEngine::IOS_STORE_URL});
+
+        Preloader::facebookFlag() = true;
+        open("main_menu");
+        for (const char* hidden : {"moregames_btn", "topscore_btn", "medals_btn"}) {
+            SCOPED_TRACE(hidden);
+            auto button = run.top()->getFormButtonByName(hidden);
+            EXPECT_FALSE(button->visible());
+            EXPECT_FALSE(button->touchable());
+        }
+        EXPECT_TRUE(run.top()->getFormButtonByName("play_btn")->visible());
+        open("credits");
+        EXPECT_EQ(pressed("link1_btn"), Urls{}) << "inert in a canvas";
+        GameEngine::instance().completeLevel(false);
+        EXPECT_TRUE(run.waitFor("lost"));
+        auto lost = run.top();
+        EXPECT_FALSE(lost->getFormButtonByName("more_games_btn")->visible());
+        // The template's replay and back buttons, and where the canvas puts them: closed up to the middle.
+        auto tpl = lost->virtualTemplate();
+        auto back = lost->getFormButtonByName("back_btn");
+        auto replay = lost->getFormButtonByName("replay_btn");
+        const float backX = std::round(static_cast<float>(tpl->getChildrenByName("back_btn")->dxX()));
+        const float replayX =
+            std::round(static_cast<float>(tpl->getChildrenByName("replay_btn")->dxX())) + replay->pivotX();
+        const float d = std::floor((replayX - backX) / 2 + 0.5f) - 20;
+        EXPECT_FLOAT_EQ(back->x(), backX + d);
+        EXPECT_FLOAT_EQ(replay->x(), replayX + d);
+        Preloader::facebookFlag() = false;
     });
 }
 
