@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/forms/GameCompleteForm.h"
 #include "game/games/GameEngine.h"
 #include "game/games/GameServices.h"
 #include "platform/runtime/LocalStore.h"
@@ -373,6 +374,38 @@ TEST_F(Engine, ScoresAndMedalsGoToTheGameServiceOfTheDevice) {
         engine.unlockMedal("No Such Medal");
         EXPECT_EQ(services_->calls, c.calls);
     }
+}
+
+TEST_F(Engine, AWinEarnsTheMedalsWhoseConditionsHold) {
+    using Medals = std::vector<std::string>;
+    auto* engine = &start();
+    auto fill = [&](std::uint32_t pack, double lastStars = 3) {
+        for (std::uint32_t level = 0; level < engine->levelCount(pack); ++level) {
+            engine->setLevelTime(pack, level, 10000);
+            engine->setLevelStars(pack, level, level + 1 == engine->levelCount(pack) ? lastStars : 3);
+        }
+    };
+    auto medals = [&](std::uint32_t pack, std::uint32_t level, bool web = false) {
+        return GameCompleteForm::medalsOfWin(*engine, pack, level, web);
+    };
+    EXPECT_EQ(medals(0, 0), Medals{"First Bird"});
+    EXPECT_EQ(medals(0, 1), Medals{});
+    EXPECT_EQ(medals(1, 12), Medals{"Half Way"});
+    EXPECT_EQ(medals(1, 8), Medals{}) << "level 8 is half way only on the web";
+    EXPECT_EQ(medals(1, 8, true), Medals{"Half Way"});
+    fill(1, 2);  // one star short
+    EXPECT_EQ(medals(1, 3), Medals{});
+    engine->setLevelStars(1, 24, 3);
+    EXPECT_EQ(medals(1, 3), Medals{"Second Farm"});
+    EXPECT_EQ(medals(1, 12), (Medals{"Second Farm", "Half Way"}));
+    EXPECT_EQ(medals(0, 0), Medals{"First Bird"}) << "the first house is not full";
+    fill(0);
+    fill(2);
+    EXPECT_EQ(medals(0, 0), (Medals{"First Bird", "First Farm", "Kings of the Pigs"}));
+    EXPECT_EQ(medals(2, 5), (Medals{"Third Farm", "Kings of the Pigs"}));
+    engine = &start(web());
+    EXPECT_EQ(medals(2, 5, true), (Medals{"Third Farm", "Kings of the Pigs"}))
+        << "the web counts its 15 levels";
 }
 
 TEST_F(Engine, ContinuingAfterAWinLeadsToTheNextLevelThenOn) {

@@ -61,25 +61,30 @@ void GameCompleteForm::showStars() {
     }
 }
 
-void GameCompleteForm::awardMedals() {
-    auto& engine = GameEngine::instance();
-    const std::uint32_t pack = engine.current_pack();
-    const std::uint32_t level = engine.current_level();
+std::vector<std::string> GameCompleteForm::medalsOfWin(const GameEngine& engine, std::uint32_t pack,
+                                                       std::uint32_t level, bool webBuild) {
     auto full = [&](std::uint32_t p) {
         return engine.levelCount(p) > 0 && engine.getModeStars(p) == 3.0 * engine.levelCount(p);
     };
+    std::vector<std::string> medals;
     if (pack == 0 && level == 0)
-        engine.unlockMedal(GameEngine::MEDAL_FIRST_WIN);
+        medals.push_back(GameEngine::MEDAL_FIRST_WIN);
     const char* farms[] = {GameEngine::MEDAL_FIRST_PACK, GameEngine::MEDAL_SECOND_PACK,
                            GameEngine::MEDAL_THIRD_PACK};
-    for (std::uint32_t p = 0; p < 3; ++p) {
-        if (pack == p && full(p))
-            engine.unlockMedal(farms[p]);
-    }
-    if (pack == 1 && level == (GameFormTools::mobile() ? 12u : 8u))
-        engine.unlockMedal(GameEngine::MEDAL_HALFWAY);
+    if (pack < 3 && full(pack))
+        medals.push_back(farms[pack]);
+    if (pack == 1 && level == (webBuild ? 8u : 12u))
+        medals.push_back(GameEngine::MEDAL_HALFWAY);
     if (full(0) && full(1) && full(2))
-        engine.unlockMedal(GameEngine::MEDAL_WIN_ALL_STARS);
+        medals.push_back(GameEngine::MEDAL_WIN_ALL_STARS);
+    return medals;
+}
+
+void GameCompleteForm::awardMedals() {
+    auto& engine = GameEngine::instance();
+    for (const auto& medal :
+         medalsOfWin(engine, engine.current_pack(), engine.current_level(), !GameFormTools::mobile()))
+        engine.unlockMedal(medal);
 }
 
 void GameCompleteForm::formClosed() {
