@@ -79,6 +79,11 @@ class GameRunner {
         push(SDL_MOUSEBUTTONUP, at.x, at.y);
         frames(1);
     }
+    // The phases of one touch, at points of the design space.
+    void pressAt(float x, float y) { pushAt(SDL_MOUSEBUTTONDOWN, x, y); }
+    void moveTo(float x, float y) { pushAt(SDL_MOUSEMOTION, x, y); }
+    void releaseAt(float x, float y) { pushAt(SDL_MOUSEBUTTONUP, x, y); }
+
     // A tap on the middle of an object on the stage.
     void tap(const platform::display::DisplayObject& object) {
         const auto bounds = object.getBounds(nullptr);
@@ -108,9 +113,22 @@ class GameRunner {
     app::Game& game() { return *game_; }
 
   private:
+    void pushAt(Uint32 type, float x, float y) {
+        const auto at = game_->displayLayer()->stage()->stageToWindow().apply(x, y);
+        push(type, at.x, at.y);
+        frames(1);
+    }
     void push(Uint32 type, float x, float y) {
         SDL_Event e{};
         e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.windowID = application_->window() ? application_->window()->windowId() : 0;
+            e.motion.x = static_cast<int>(x);
+            e.motion.y = static_cast<int>(y);
+            SDL_PushEvent(&e);
+            return;
+        }
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.button.windowID = application_->window() ? application_->window()->windowId() : 0;

@@ -121,6 +121,27 @@ TEST(ProgressScreens, AWonLevelShowsItsStarsAndTimeInTheGridAlsoAfterARestart) {
     });
 }
 
+// A level is chosen when the touch that began on it ends, also after sliding off it; until then nothing
+// is chosen.
+TEST(ProgressScreens, ALevelIsChosenWhenItsTouchEnds) {
+    TempDir data;
+    inOwnProcess([&] {
+        GameRunner run(data.path());
+        toFirstGrid(run);
+        const auto bounds = gridItem(run, 7)->picture()->getBounds(nullptr);
+        const float x = bounds.x + bounds.width / 2;
+        const float y = bounds.y + bounds.height / 2;
+        run.pressAt(x, y);
+        run.moveTo(x + 200, y + 300);
+        run.frames(30);
+        EXPECT_EQ(run.topName(), "select_level_1");
+        EXPECT_FALSE(VelmoraGameFrameworkGatesManager::instance().active()) << "nothing chosen yet";
+        run.releaseAt(x + 200, y + 300);
+        ASSERT_TRUE(run.waitFor("level"));
+        EXPECT_EQ(GameEngine::instance().current_level(), 7u);
+    });
+}
+
 // A loss opens "lost" and stores nothing; replay plays the same level again.
 TEST(ProgressScreens, ALossOpensTheLossScreenAndReplayPlaysTheLevelAgain) {
     TempDir data;
