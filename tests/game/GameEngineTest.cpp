@@ -292,6 +292,10 @@ TEST_F(Engine, AFailedWriteIsLoggedAndTheRunGoesOn) {
     EXPECT_TRUE(logged("Error setLevelStars 0 0 2"));
     EXPECT_TRUE(logged("Error setLevelTime 0 0 12000"));
     EXPECT_EQ(engine.getLevelStars(0, 0), 2) << "the result stands for this run";
+    recordRequests();
+    engine.completeLevel(true, 9000, 3);
+    ASSERT_EQ(requests.size(), 1u) << "the win screen opens all the same";
+    EXPECT_EQ(requests[0].name, "complete");
     platform::LocalStore::setWriteHook({});
     auto& again = start();
     EXPECT_FALSE(again.isLevelComplete(0, 0)) << "the file kept what it had";
