@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace platform {
@@ -24,4 +25,11 @@ class TolvaniApi {
     virtual bool facebook() const = 0;
     // `navigate.game()`: leads the player to the game's page on the portal.
     virtual void navigateGame() = 0;
+    // `navigate.moreGames()`, `iosGame()`, `androidGame()`, `walkthrough()`: the portal's more-games page,
+    // the game's pages in the two app stores and its walkthrough. A portal that cannot show one throws, and
+    // the caller opens a link of its own instead.
+    virtual void navigateMoreGames() { throw std::runtime_error("the portal has no more-games page"); }
+    virtual void navigateIosGame() { throw std::runtime_error("the portal has no iOS store page"); }
+    virtual void navigateAndroidGame() { throw std::runtime_error("the portal has no Android store page"); }
+    virtual void navigateWalkthrough() { throw std::runtime_error("the portal has no walkthrough"); }
 };

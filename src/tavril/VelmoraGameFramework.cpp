@@ -79,8 +79,8 @@ VelmoraGameFrameworkLocalisation& VelmoraGameFramework::localisation() {
     return VelmoraGameFrameworkLocalisation::instance();
 }
 
-void VelmoraGameFramework::goToForm(const std::string& name, OptionalFormParams params, double delay) {
-    VelmoraGameFrameworkFormManager::instance().go(name, std::move(params), delay);
+bool VelmoraGameFramework::goToForm(const std::string& name, OptionalFormParams params, double delay) {
+    return VelmoraGameFrameworkFormManager::instance().go(name, std::move(params), delay);
 }
 
 // --- start-up chain -----------------------------------------------------------------------------------

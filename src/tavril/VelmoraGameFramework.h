@@ -108,8 +108,9 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
     bool ready() const { return ready_; }
 
     // --- screens --------------------------------------------------------------------------------------
-    // Asks the form manager for a screen; the delay is passed on and not used.
-    void goToForm(const std::string& name, OptionalFormParams params = std::nullopt, double delay = 0);
+    // Asks the form manager for a screen; true when the request was taken. The delay is passed on and not
+    // used.
+    bool goToForm(const std::string& name, OptionalFormParams params = std::nullopt, double delay = 0);
     // The screen layer and the transition layer, once the root container made them.
     std::shared_ptr<platform::display::Sprite> formContainer() const { return spFormContainer_; }
     std::shared_ptr<platform::display::Sprite> gateContainer() const { return spGateContainer_; }

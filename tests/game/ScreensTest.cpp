@@ -51,6 +51,16 @@ std::shared_ptr<display::DisplayObject> builtElement(const VelmoraGameFrameworkA
     return nullptr;
 }
 
+// The store and share buttons that the screens hide on the phone and tablet road, which the desktop takes.
+bool hiddenOnTheDesktop(const std::string& screen, const std::string& item) {
+    const bool store = item == "ios" || item == "google";
+    if (screen.rfind("select_level_", 0) == 0 || screen == "lost")
+        return store;
+    if (screen == "complete")
+        return store || item == "facebook" || item == "twitter";
+    return false;
+}
+
 // The NAME of the game's gate that runs now, or "" for none or another gate.
 std::string runningGate() {
     auto gate = VelmoraGameFrameworkGatesManager::instance().currentGate();
@@ -138,7 +148,8 @@ TEST(Screens, EveryScreenOfTheTableOpensThroughItsGateWithItsItems) {
             auto element = builtElement(*top, itemName);
             ASSERT_TRUE(element) << "the item was built";
             EXPECT_NE(element->stage(), nullptr) << "the item is on the stage";
-            EXPECT_TRUE(element->visible());
+            EXPECT_EQ(element->visible(), !hiddenOnTheDesktop(name, itemName))
+                << "shown unless the screen hides it on phones, tablets and the desktop";
             auto record = tpl.getChildrenByName(itemName);
             ASSERT_TRUE(record);
             double x = std::isfinite(record->dxX()) ? record->dxX() : record->x();
@@ -154,7 +165,7 @@ TEST(Screens, EveryScreenOfTheTableOpensThroughItsGateWithItsItems) {
                 const auto b = element->getBounds(nullptr);
                 EXPECT_NEAR(b.y, addons.top() + item.child("top").text().as_double() + ty, 1.5)
                     << "anchored at the top";
-            } else {
+            } else if (!(name == "outro" && itemName == "bg")) {  // the outro scrolls its picture
                 EXPECT_NEAR(at.x - origin.x, x, 1.0) << "x from the template";
                 EXPECT_NEAR(at.y - origin.y, y, 1.0) << "y from the template";
             }

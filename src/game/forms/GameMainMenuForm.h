@@ -2,10 +2,16 @@
 
 #include "tavril/forms/VelmoraGameFrameworkAbstractForm.h"
 
-// The game's screen class of the main menu, made by the form manager from its forms XML entry under
-// its qualified name. The base builds its items from the entry and the template record.
+// The main menu "main_menu": its buttons spring up into place one after the other; play leads to the mode
+// selection, settings opens its pop-up over the menu, more games to the developer's pages, the leaderboard
+// and medals buttons to Game Center on iOS.
 class GameMainMenuForm : public VelmoraGameFrameworkAbstractForm {
   public:
     static constexpr const char* CLASS_NAME = "com.quorvex.game.forms.GameMainMenuForm";
     using VelmoraGameFrameworkAbstractForm::VelmoraGameFrameworkAbstractForm;
+
+  protected:
+    void formOpened() override;
+    void formClosed() override;
+    void formAction(const std::string& value) override;
 };

@@ -2,10 +2,14 @@
 
 #include "tavril/forms/VelmoraGameFrameworkAbstractForm.h"
 
-// The game's screen class of the mode selection, made by the form manager from its forms XML entry under
-// its qualified name. The base builds its items from the entry and the template record.
+// The mode selection "select_type": the stars won in all packs out of all there are, and one button per
+// mode, which makes that pack current from its first level and opens its level grid.
 class GameSelectTypeForm : public VelmoraGameFrameworkAbstractForm {
   public:
     static constexpr const char* CLASS_NAME = "com.quorvex.game.forms.GameSelectTypeForm";
     using VelmoraGameFrameworkAbstractForm::VelmoraGameFrameworkAbstractForm;
+
+  protected:
+    void formOpened() override;
+    void formAction(const std::string& value) override;
 };

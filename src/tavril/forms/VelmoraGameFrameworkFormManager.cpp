@@ -87,7 +87,7 @@ void VelmoraGameFrameworkFormManager::start() {
     VelmoraGameFramework::instance().log({"Error: no form has default 1, nothing to start"});
 }
 
-void VelmoraGameFrameworkFormManager::go(const std::string& name, OptionalFormParams params, double delay) {
+bool VelmoraGameFrameworkFormManager::go(const std::string& name, OptionalFormParams params, double delay) {
     (void)delay;
     auto& fw = VelmoraGameFramework::instance();
     fw.log({"iniForm", name});
@@ -97,21 +97,22 @@ void VelmoraGameFrameworkFormManager::go(const std::string& name, OptionalFormPa
         // Nothing starts; a form of that name still waiting for its gate takes these params.
         if (pending_ && pending_->entry->requestedName() == name)
             pending_ = Request{e, std::move(params)};
-        return;
+        return false;
     }
     if (VelmoraGameFrameworkGatesManager::instance().active() && !e->popup()) {
         fw.log({"Warnign ini Form '" + name + "' - Becouse gate is active"});
-        return;
+        return false;
     }
 
     currentName_ = name;
     if (e->popup()) {
         ++popupCount();
         create(Request{e, std::move(params)});
-        return;
+        return true;
     }
     pending_ = Request{e, std::move(params)};
     VelmoraGameFrameworkGatesManager::instance().start(e->gate());
+    return true;
 }
 
 void VelmoraGameFrameworkFormManager::onGateClose() {

@@ -59,8 +59,9 @@ class VelmoraGameFrameworkFormManager : public VelmoraSingleton<VelmoraGameFrame
 
     // Asks for the first form whose `default` is "1" (logs and does nothing when there is none).
     void start();
-    // Asks for a form. The delay is accepted and not used.
-    void go(const std::string& name, OptionalFormParams params = std::nullopt, double delay = 0);
+    // Asks for a form; true when the request was taken (a form opens or its gate started), false when
+    // it was refused or ignored. The delay is accepted and not used.
+    bool go(const std::string& name, OptionalFormParams params = std::nullopt, double delay = 0);
 
     // The number of open pop-ups, counting one that is being opened.
     static unsigned popupsAmount();
