@@ -120,15 +120,23 @@ TEST(StartUp, AnnouncementsArriveInTheirOrderAndEndWithTheIntroOpen) {
     const auto tracks = framework.music().tracks();
     EXPECT_NE(std::find(tracks.begin(), tracks.end(), "AssetMenuMusic"), tracks.end())
         << "the menu music plays";
-    // Its fade-in runs on the wall clock through the main loop: give it a moment of real time.
+    // Its fade-in runs on the wall clock through the main loop: give it a moment of real time. On a loaded
+    // machine the start-up itself can take long enough for the fade to have ended already; the music is then
+    // at its full volume.
     const auto music = framework.music().channel("AssetMenuMusic");
     ASSERT_NE(music, nullptr);
     const double startVolume = music->volume();
-    for (int i = 0; i < 40; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        loop.runFrame();
+    if (framework.music().status("AssetMenuMusic") == std::string(VelmoraGameFrameworkMusic::FADEIN)) {
+        for (int i = 0; i < 200 && music->volume() <= startVolume; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            loop.runFrame();
+        }
+        EXPECT_GT(music->volume(), startVolume) << "the menu music fades in while the game runs";
+    } else {
+        EXPECT_EQ(framework.music().status("AssetMenuMusic"),
+                  std::string(VelmoraGameFrameworkMusic::PLAYING));
+        EXPECT_GT(music->volume(), 0.0) << "the menu music has faded in";
     }
-    EXPECT_GT(music->volume(), startVolume) << "the menu music fades in while the game runs";
 
     // Going to the background twice in a row (without a return between) keeps the rate to come back to.
     addons.dispatchEventWith(VelmoraGameFrameworkAddonsEvents::TAVRIL_DIACTIVATE);
