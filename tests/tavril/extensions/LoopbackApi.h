@@ -60,6 +60,10 @@ class LoopbackApi {
         server_.Get(R"(/.*)", handle);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop() that comes before the server thread has begun listening is lost and the join would wait
+        // for ever: the server is only handed out once it runs.
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackApi() {
         {
