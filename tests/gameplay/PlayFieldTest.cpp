@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "GameplayFixture.h"
+#include "model/GameAreaModel.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PivotJoint.h"
 #include "platform/physics/Space.h"
-#include "model/GameAreaModel.h"
 #include "view/TextFieldGame.h"
 
 using namespace gameplay_test;
@@ -36,7 +36,8 @@ class PlayFieldTest : public GameplayFixture {
     }
     std::shared_ptr<FakeElement> stone() const {
         auto c = physicsController.lock();
-        return c && !c->elements.empty() ? std::dynamic_pointer_cast<FakeElement>(c->elements.front()) : nullptr;
+        return c && !c->elements.empty() ? std::dynamic_pointer_cast<FakeElement>(c->elements.front())
+                                         : nullptr;
     }
 };
 
