@@ -275,6 +275,7 @@ class GameplayFixture : public FrameworkFixture {
                             [this](const std::string& k) { stopped.push_back(k); });
         ElementModelSource::install(nullptr,
                                     [this](const std::string& name) -> std::shared_ptr<ILevelElementModel> {
+                                        asked.push_back(name);
                                         if (!definitions.count(name))
                                             return nullptr;
                                         auto m = std::make_shared<FakeElementModel>();
@@ -362,6 +363,7 @@ class GameplayFixture : public FrameworkFixture {
     std::map<std::string, int> pictures;
     std::set<std::string> definitions;
     std::vector<std::shared_ptr<FakeElementModel>> models;
+    std::vector<std::string> asked;  // element definitions asked for, in order
     std::vector<std::string> sounds;
     std::vector<std::string> stopped;
 };
