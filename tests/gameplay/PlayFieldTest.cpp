@@ -168,4 +168,26 @@ TEST_F(PlayFieldTest, TheClockStopsWithTheResultSoNothingOfTheLevelRunsUnderTheR
     ASSERT_EQ(host->results.size(), 1u);
 }
 
+TEST_F(PlayFieldTest, AHostThatDisposesTheScreenWhileTheResultIsHandedOverEndsTheRunCleanly) {
+    struct DisposingHost : TestHost {
+        using TestHost::TestHost;
+        void completeLevel(bool win, double timeMs, unsigned stars) override {
+            TestHost::completeLevel(win, timeMs, stars);
+            if (screen)
+                screen->removeChildren(0, -1, true);  // the result screen replaces the level screen at once
+        }
+        std::shared_ptr<display::Sprite> screen;
+    };
+    auto disposing = std::make_shared<DisposingHost>(*clock);
+    disposing->screen = screen;
+    field->setHost(disposing);
+    std::weak_ptr<GameArea> gone = field;
+    field.reset();
+    bus().sendNotification("level_completed", false);
+    EXPECT_EQ(disposing->results.size(), 1u);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(bus().front(), nullptr);
+    tick(10);
+}
+
 }  // namespace
