@@ -21,7 +21,7 @@
 #include "model/LevelsRepository.h"
 #include "model/NotificationBodies.h"
 #include "utils/ElementModelSource.h"
-#include "utils/GameSounds.h"
+#include "utils/EffectSounds.h"
 #include "view/GameArea.h"
 #include "view/GlobalTimer.h"
 #include "view/IViewObject.h"
@@ -192,7 +192,7 @@ void ApplicationFacade::clearAllJoints() {
 }
 
 void ApplicationFacade::stopSounds() {
-    GameSounds::stop("pipe");
+    EffectSounds::stop("pipe");
 }
 
 void ApplicationFacade::setElementState(bool enabled) {

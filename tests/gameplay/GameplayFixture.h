@@ -27,7 +27,7 @@
 #include "tavril/FrameworkFixture.h"
 #include "tavril/depositary/VirtualDisplayObject.h"
 #include "utils/ElementModelSource.h"
-#include "utils/GameSounds.h"
+#include "utils/EffectSounds.h"
 #include "utils/Imports.h"
 #include "utils/ScreensManager.h"
 #include "utils/ScreensRepository.h"
@@ -271,7 +271,7 @@ class GameplayFixture : public FrameworkFixture {
                     out.push_back(display_test::solidTexture(40, 20));
                 return out;
             });
-        GameSounds::install([this](const std::string& s) { sounds.push_back(s); },
+        EffectSounds::install([this](const std::string& s) { sounds.push_back(s); },
                             [this](const std::string& k) { stopped.push_back(k); });
         ElementModelSource::install(nullptr,
                                     [this](const std::string& name) -> std::shared_ptr<ILevelElementModel> {
@@ -297,7 +297,7 @@ class GameplayFixture : public FrameworkFixture {
         models.clear();
         GlobalTimer::attach(nullptr, nullptr);
         GameArea::setPhysicsWorldFactory(nullptr);
-        GameSounds::install(nullptr, nullptr);
+        EffectSounds::install(nullptr, nullptr);
         ElementModelSource::install(nullptr, nullptr);
         resetGameplay();
         FrameworkFixture::TearDown();

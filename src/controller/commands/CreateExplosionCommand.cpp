@@ -3,7 +3,7 @@
 #include "model/NotificationBodies.h"
 #include "platform/display/DisplayObject.h"
 #include "tavril/VelmoraGameFramework.h"
-#include "utils/GameSounds.h"
+#include "utils/EffectSounds.h"
 #include "utils/Imports.h"
 #include "view/GameArea.h"
 #include "view/ILevelElement.h"
@@ -42,5 +42,5 @@ void CreateExplosionCommand::execute(const INotification& notification) {
     }
     if (request->needJolting.value_or(true))
         field->setJolting();
-    GameSounds::play("AssetSound01");
+    EffectSounds::play("AssetSound01");
 }

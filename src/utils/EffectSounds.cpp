@@ -1,19 +1,19 @@
-#include "utils/GameSounds.h"
+#include "utils/EffectSounds.h"
 
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
 #include "tavril/media/VelmoraGameFrameworkSound.h"
 
-GameSounds::Slot& GameSounds::slot() {
+EffectSounds::Slot& EffectSounds::slot() {
     static Slot s;
     return s;
 }
 
-void GameSounds::install(Player player, Stopper stopper) {
+void EffectSounds::install(Player player, Stopper stopper) {
     slot() = {std::move(player), std::move(stopper)};
 }
 
-void GameSounds::play(const std::string& soundName) {
+void EffectSounds::play(const std::string& soundName) {
     if (slot().player) {
         slot().player(soundName);
         return;
@@ -23,7 +23,7 @@ void GameSounds::play(const std::string& soundName) {
     VelmoraGameFrameworkSound::instance().play(sound, {}, 0, 1, false);
 }
 
-void GameSounds::stop(const std::string& key) {
+void EffectSounds::stop(const std::string& key) {
     if (slot().stopper) {
         slot().stopper(key);
         return;

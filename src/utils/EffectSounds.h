@@ -6,12 +6,12 @@
 // The gameplay's sound effects: a sound of the media depositary "depositary_media" played once, at full
 // volume and centred, and a keyed effect stopped. By default through the framework's sound; a test may
 // install its own player.
-class GameSounds {
+class EffectSounds {
   public:
     using Player = std::function<void(const std::string& soundName)>;
     using Stopper = std::function<void(const std::string& key)>;
 
-    GameSounds() = delete;
+    EffectSounds() = delete;
     static void play(const std::string& soundName);
     static void stop(const std::string& key);
     // Null restores the framework's sound.
