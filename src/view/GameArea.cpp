@@ -51,7 +51,8 @@ void GameArea::onInit(display::Event&) {
 }
 
 void GameArea::onRemovedFromStage() {
-    GlobalTimer::getInstance().stopTimer();
+    // Only the current play field ends the run: a screen that replaces the level screen starts its own
+    // play field before the old screen goes.
     appFacade.shutdown(this);
 }
 

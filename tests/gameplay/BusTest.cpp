@@ -272,4 +272,16 @@ TEST_F(BusTest, LeavingTheStageStopsTheClockAndDetachesTheRegistry) {
     EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "later"), 0);
 }
 
+TEST_F(BusTest, AnOldPlayFieldLeavingAfterTheNextOneStartedLeavesTheNewRunAlone) {
+    auto old = field;
+    startField();  // the replay's screen makes its play field before the old screen goes
+    auto probe = view("probe");
+    old->removeFromParent(true);
+    ASSERT_NE(bus().front(), nullptr);
+    EXPECT_EQ(bus().gameArea(), field);
+    EXPECT_TRUE(GlobalTimer::getInstance().running());
+    tick();
+    EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "tick_timer"), 1);
+}
+
 }  // namespace

@@ -26,8 +26,8 @@
 #include "platform/display/Stage.h"
 #include "tavril/FrameworkFixture.h"
 #include "tavril/depositary/VirtualDisplayObject.h"
-#include "utils/ElementModelSource.h"
 #include "utils/EffectSounds.h"
+#include "utils/ElementModelSource.h"
 #include "utils/Imports.h"
 #include "utils/ScreensManager.h"
 #include "utils/ScreensRepository.h"
@@ -272,7 +272,7 @@ class GameplayFixture : public FrameworkFixture {
                 return out;
             });
         EffectSounds::install([this](const std::string& s) { sounds.push_back(s); },
-                            [this](const std::string& k) { stopped.push_back(k); });
+                              [this](const std::string& k) { stopped.push_back(k); });
         ElementModelSource::install(nullptr,
                                     [this](const std::string& name) -> std::shared_ptr<ILevelElementModel> {
                                         asked.push_back(name);

@@ -262,4 +262,42 @@ TEST_F(LevelResultTest, TheLevelTimeRunsUntilTheResultAndLeavesPausesOut) {
     EXPECT_TRUE(host->results[0].win);
 }
 
+TEST_F(LevelResultTest, ALossFoundInTheTicksUpdateArrivesSixtyTicksLater) {
+    auto safe = element("AssetLevelElementSafe", "falling");
+    element("AssetLevelElementBomb");
+    tick();
+    safe->setY(1364 + 300);  // the update removes it beyond the stage: the loss is found in step 1
+    tick();
+    EXPECT_TRUE(bus().isLevelFailed());
+    EXPECT_EQ(ticksToResult(), lossTicks);
+}
+
+TEST_F(LevelResultTest, AnotherDelayedSendDoesNotDropAPendingResult) {
+    auto safe = element("AssetLevelElementSafe");
+    element("AssetLevelElementBomb");
+    tick();
+    blow(safe);
+    tick();
+    bus().createChooseHousePopUp();  // a delayed send of 0.2 s inside the result's 2.5 s
+    EXPECT_EQ(ticksToResult(), winTicks);
+    EXPECT_THAT(results(), ::testing::ElementsAre(true));
+}
+
+TEST_F(LevelResultTest, ALevelRebuiltInThePlayFieldCanBeLostAgain) {
+    auto safe = element("AssetLevelElementSafe");
+    element("AssetLevelElementBomb");
+    tick();
+    safe->destroy(true);
+    EXPECT_TRUE(bus().isLevelFailed());
+    bus().sendNotification("create_level");  // the same play field builds a level again
+    EXPECT_FALSE(bus().isLevelFailed());
+    EXPECT_FALSE(bus().hasPendingResult());
+    auto again = element("AssetLevelElementSafe");
+    element("AssetLevelElementBomb");
+    tick();
+    EXPECT_EQ(views().safeCount(), 1u);
+    again->destroy(true);
+    EXPECT_TRUE(bus().isLevelFailed());
+}
+
 }  // namespace
