@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "VelmoraGameFrameworkAddons.h"
 #include "controller/ApplicationFacade.h"
 #include "platform/runtime/Stage.h"
 #include "tavril/IDisplayLayer.h"
@@ -36,14 +37,20 @@ void GlobalTimer::startTimer() {
     delta_ = 1.0 / nativeFrameRate();
     if (frame_.connected())
         return;
-    platform::Signal<>* pulse = pulseSlot();
-    if (!pulse && VelmoraGameFramework::exists()) {
-        if (IDisplayLayer* layer = VelmoraGameFramework::instance().tavril())
-            pulse = &layer->frames();
-    }
-    if (!pulse)
+    if (platform::Signal<>* pulse = pulseSlot()) {
+        frame_ = pulse->connect([this] { onFrameHandler(); });
         return;
-    frame_ = pulse->connect([this] { onFrameHandler(); });
+    }
+    if (!VelmoraGameFrameworkAddons::exists())
+        return;
+    if (IDisplayLayer* layer = VelmoraGameFrameworkAddons::instance().tavril()) {
+        // The layer pulses also while it is stopped; only its running frames are display frames. The
+        // listener lives in the layer's own signal, so the layer outlives it.
+        frame_ = layer->frames().connect([this, layer] {
+            if (layer->isRunning())
+                onFrameHandler();
+        });
+    }
 }
 
 void GlobalTimer::stopTimer() {

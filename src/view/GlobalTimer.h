@@ -9,7 +9,8 @@
 // The gameplay's frame clock: while it runs it sends "tick_timer" with the step in seconds on the bus,
 // once per display frame.
 //
-// It counts the display layer's frames (the framework's GPU layer) and reads the native frame rate from
+// It counts the display layer's frames while the layer runs (the framework's GPU layer; none while the
+// program is in the background) and reads the native frame rate from
 // the framework's stage, unless a test attached its own pulse and rate. A rate of 0 (the program in the
 // background) or one that is not a finite positive number counts as 60, so the step is never infinite.
 class GlobalTimer : public VelmoraSingleton<GlobalTimer> {

@@ -244,6 +244,22 @@ TEST_F(BusTest, TheClockTicksOncePerFrameHoweverOftenItIsStarted) {
     EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "tick_timer"), 1);
 }
 
+TEST_F(BusTest, TheClockCountsOnlyTheDisplayLayersRunningFrames) {
+    auto probe = view("probe");
+    auto layer = std::make_shared<FakeDisplayLayer>();
+    VelmoraGameFrameworkAddons::instance().setTavril(layer);
+    GlobalTimer::getInstance().stopTimer();
+    GlobalTimer::attach(nullptr, [] { return 60.0; });
+    GlobalTimer::getInstance().startTimer();
+    layer->running_ = false;  // in the background
+    layer->pulse(3);
+    EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "tick_timer"), 0);
+    layer->running_ = true;
+    layer->pulse(2);
+    EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "tick_timer"), 2);
+    GlobalTimer::getInstance().stopTimer();
+}
+
 TEST_F(BusTest, AFrameRateOfZeroStepsAsSixtyFramesASecond) {
     auto probe = view("probe");
     double step = 0;
