@@ -1,0 +1,68 @@
+#include "controller/FactoryCenter.h"
+
+#include "controller/IController.h"
+#include "model/IModel.h"
+#include "view/IViewObject.h"
+
+FactoryCenter::FactoryCenter(ApplicationFacade& appFacade)
+    : model_(*this, appFacade), view_(*this, appFacade), controller_(*this, appFacade) {}
+
+FactoryCenter::~FactoryCenter() = default;
+
+void FactoryCenter::addNewObject(const std::shared_ptr<IAppValue>& obj,
+                                 platform::display::Sprite* container) {
+    if (!obj)
+        return;
+    if (std::dynamic_pointer_cast<IViewObject>(obj))
+        view_.addNewObject(obj, container);
+    if (std::dynamic_pointer_cast<IModel>(obj))
+        model_.addNewObject(obj, nullptr);
+    if (std::dynamic_pointer_cast<IController>(obj))
+        controller_.addNewObject(obj, nullptr);
+}
+
+void FactoryCenter::removeObject(const std::shared_ptr<IAppValue>& obj, bool removeFromStage) {
+    if (!obj)
+        return;
+    if (std::dynamic_pointer_cast<IViewObject>(obj))
+        view_.removeObject(obj, removeFromStage);
+    if (std::dynamic_pointer_cast<IModel>(obj))
+        model_.removeObject(obj, removeFromStage);
+    if (std::dynamic_pointer_cast<IController>(obj))
+        controller_.removeObject(obj, removeFromStage);
+}
+
+void FactoryCenter::removeViewObjectById(const std::string& id, bool removeFromStage) {
+    view_.removeObjectById(id, removeFromStage);
+}
+
+void FactoryCenter::sendNotification(const std::string& name, const NotificationBody& body) {
+    DeliveryScope scope(*this);
+    view_.sendNotification(name, body);
+    model_.sendNotification(name, body);
+    controller_.sendNotification(name, body);
+}
+
+void FactoryCenter::updateObjects() {
+    DeliveryScope scope(*this);
+    view_.updateObjects();
+    model_.updateObjects();
+    controller_.updateObjects();
+}
+
+FactoryCenter::DeliveryScope::DeliveryScope(FactoryCenter& front) : front_(front) {
+    ++front_.depth_;
+}
+
+FactoryCenter::DeliveryScope::~DeliveryScope() {
+    if (--front_.depth_ == 0) {
+        // Released outside the walk: a destructor that reaches the bus finds no walk under way.
+        auto kept = std::move(front_.kept_);
+        front_.kept_.clear();
+    }
+}
+
+void FactoryCenter::keepUntilDeliveryEnds(std::shared_ptr<IAppValue> obj) {
+    if (depth_ > 0 && obj)
+        kept_.push_back(std::move(obj));
+}

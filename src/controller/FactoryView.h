@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "controller/FactoryMethodCreation.h"
+
+class GameParticle;
+class ILevelElement;
+class IViewObject;
+
+// The view registry: every registered view, in registration order (after a start the physics world view
+// and the play field come first). Besides delivery it
+// - cleans up an element's joints and bodies when it is taken off the stage (and on clearAllJoints);
+// - runs the per-tick update: picture frames, removal at the end of a picture or beyond the stage,
+//   emitters following their targets and leaving once they are empty;
+// - keeps the level's safe list, built at the end of the first update after it was reset, and announces
+//   "safe_is_blown" on the front once every tracked safe is blown;
+// - makes the loss tests on every removal and announces "level_defeated" on the front.
+class FactoryView : public FactoryMethodCreation {
+  public:
+    // How far beyond the stage an element may go before it is removed.
+    static constexpr float OUT_OF_STAGE_MARGIN = 250;
+
+    using FactoryMethodCreation::FactoryMethodCreation;
+
+    // A view already in the list is left as it is; otherwise it is appended and, with a container, shown
+    // as the container's topmost child.
+    void addNewObject(std::shared_ptr<IAppValue> obj,
+                      platform::display::Sprite* container = nullptr) override;
+    void removeObject(const std::shared_ptr<IAppValue>& obj, bool removeFromStage = false) override;
+    void removeObjectById(const std::string& id, bool removeFromStage = false) override;
+    void sendNotification(const std::string& name, const NotificationBody& body = {}) override;
+    void updateObjects() override;
+    void setElementState(bool enabled) override;
+    void removeAllNonPhysicsObjects() override;
+    void clearAllJoints() override;
+
+    // Forgets the safe list; the next update builds it again (every level build does this).
+    void resetSafeList();
+    bool hasSafeList() const { return hasSafeList_; }
+    // The tracked safes that are still alive.
+    std::size_t safeCount() const;
+
+  private:
+    void cleanPhysicsBodiesInObject(IAppValue& obj);
+    void updateLevelElement(const std::shared_ptr<IAppValue>& entry, ILevelElement& element);
+    void updateParticle(const std::shared_ptr<IAppValue>& entry, GameParticle& particle);
+    bool isLevelElementOutOfStage(ILevelElement& element, IViewObject& view) const;
+    bool isSafeOutOfStage(IAppValue& obj) const;
+    bool isBombElementExists() const;
+    void findSafeObjects();
+    void announce(const char* type);
+
+    std::vector<std::weak_ptr<IAppValue>> arrSafes_;
+    bool hasSafeList_ = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "view/ComponentView.h"
+
+// The help pop-up's backdrop: created on the stage, then moved to index 1 of its parent (above the first
+// child added before it). Also created when it is added to a parent.
+class PopUpHelpBackGround : public ComponentView {
+  public:
+    using ComponentView::ComponentView;
+    void create(bool addToStage = false, platform::display::Sprite* ownContainer = nullptr) override;
+};

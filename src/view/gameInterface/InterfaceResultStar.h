@@ -1,0 +1,8 @@
+#pragma once
+
+#include "view/ComponentView.h"
+
+class InterfaceResultStar : public ComponentView {
+  public:
+    using ComponentView::ComponentView;
+};

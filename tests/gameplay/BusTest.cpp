@@ -1,0 +1,303 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+
+#include "GameplayFixture.h"
+#include "controller/SimpleCommand.h"
+#include "model/Notification.h"
+
+using namespace gameplay_test;
+using ::testing::ElementsAre;
+
+namespace {
+
+// A receiver of each kind that writes "<tag>:<name>" into a shared log.
+class LoggingModel : public Model {
+  public:
+    LoggingModel(std::vector<std::string>& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+    void handleNotification(const INotification& n) override {
+        if (n.getName() != "tick_timer")
+            log_.push_back(tag_ + ":" + n.getName());
+    }
+
+  private:
+    std::vector<std::string>& log_;
+    std::string tag_;
+};
+
+class CountingCommand : public SimpleCommand {
+  public:
+    CountingCommand(std::string name, std::vector<std::string>& log)
+        : SimpleCommand({}, std::move(name)), log_(log) {}
+    void execute(const INotification& n) override { log_.push_back("command:" + n.getName()); }
+
+  private:
+    std::vector<std::string>& log_;
+};
+
+// A view that is also a controller: filed in two registries.
+class ViewAndController : public FakeElement, public IController {
+  public:
+    using FakeElement::FakeElement;
+    void handleNotification(const INotification& n) override { FakeElement::handleNotification(n); }
+};
+
+// Ticks between a delayed send and its delivery, derived as the countdown runs: checked before it is
+// reduced by the step, so a delay is delivered on the first check that finds it at or below 0.
+int subtractionsFor(double delay, double step) {
+    int n = 0;
+    for (double r = delay; r > 0; r -= step) ++n;
+    return n;
+}
+
+class BusTest : public GameplayFixture {
+  public:
+    void SetUp() override {
+        GameplayFixture::SetUp();
+        startField();
+    }
+    std::shared_ptr<FakeElement> view(const std::string& tag) {
+        auto v = std::make_shared<FakeElement>();
+        v->setIsPhysicsObject(false);
+        v->setId(tag);
+        v->onNotification = [this, tag](const INotification& n) {
+            if (n.getName() != "tick_timer")
+                log.push_back(tag + ":" + n.getName());
+        };
+        bus().registerObject(v);
+        return v;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(BusTest, ViewsThenModelsThenControllersEachInRegistrationOrder) {
+    auto a = view("a");
+    auto model = std::make_shared<LoggingModel>(log, "model");
+    bus().registerObject(model);
+    auto command = std::make_shared<CountingCommand>("probe", log);
+    bus().registerObject(command);
+    auto b = view("b");
+    physicsView.lock()->onNotification = [this](const INotification& n) {
+        log.push_back("world:" + n.getName());
+    };
+
+    const auto& registered = views().arrObjects();
+    ASSERT_GE(registered.size(), 2u);
+    EXPECT_EQ(registered[0].get(), static_cast<IAppValue*>(physicsView.lock().get()));
+    EXPECT_EQ(registered[1].get(), static_cast<IAppValue*>(field.get()));
+
+    bus().sendNotification("probe");
+    EXPECT_THAT(log, ElementsAre("world:probe", "a:probe", "b:probe", "model:probe", "command:probe"));
+}
+
+TEST_F(BusTest, TheTwelveCommandsComeInOrderAndEachActsOnlyOnItsName) {
+    std::vector<std::string> names;
+    for (const auto& c : bus().front()->controllers().arrObjects())
+        if (auto* command = dynamic_cast<SimpleCommand*>(c.get()))
+            names.push_back(command->name());
+    EXPECT_THAT(names, ElementsAre("create_level", "create_explosion", "create_animation", "create_popup",
+                                   "remove_popup", "create_particle", "create_menu", "remove_menu",
+                                   "after_removed_element", "pause_game", "level_completed",
+                                   "create_physics_level_element"));
+
+    auto command = std::make_shared<CountingCommand>("mine_only", log);
+    bus().registerObject(command);
+    bus().sendNotification("other");
+    bus().sendNotification("mine_only", 3);
+    EXPECT_THAT(log, ElementsAre("command:mine_only"));
+    EXPECT_THROW(SimpleCommand({}, "x").execute(Notification("x", {})), std::logic_error);
+}
+
+TEST_F(BusTest, AnObjectOfTwoKindsHearsEveryNotificationTwiceAViewTwiceRegisteredOnce) {
+    auto both = std::make_shared<ViewAndController>();
+    both->setIsPhysicsObject(false);
+    bus().registerObject(both);
+    bus().registerObject(both);
+    bus().sendNotification("probe");
+    EXPECT_EQ(std::count(both->heard.begin(), both->heard.end(), "probe"),
+              3);  // once as a view, twice as a controller
+    const auto& v = views().arrObjects();
+    EXPECT_EQ(std::count(v.begin(), v.end(), std::static_pointer_cast<IAppValue>(both)), 1);
+}
+
+struct WalkCase {
+    const char* what;
+    std::function<void(BusTest&, std::map<std::string, std::shared_ptr<FakeElement>>&)> act;
+    std::vector<std::string> expected;
+};
+
+TEST_F(BusTest, TheRegistryWalkSkipsAsItsIndexDoes) {
+    const std::vector<WalkCase> cases = {
+        {"serving removes itself: the next misses this delivery",
+         [](BusTest& t, auto& v) { t.bus().removeObject(v["b"]); },
+         {"a:probe", "b:probe", "d:probe"}},
+        {"serving removes the one before it: the next misses it",
+         [](BusTest& t, auto& v) { t.bus().removeObject(v["a"]); },
+         {"a:probe", "b:probe", "d:probe"}},
+        {"serving removes a later one: nobody is skipped",
+         [](BusTest& t, auto& v) { t.bus().removeObject(v["d"]); },
+         {"a:probe", "b:probe", "c:probe"}},
+        {"an object appended during the walk is served in it",
+         [](BusTest& t, auto& v) { v["e"] = t.view("e"); },
+         {"a:probe", "b:probe", "c:probe", "d:probe", "e:probe"}},
+        {"a nested send is delivered completely first",
+         [](BusTest& t, auto&) { t.bus().sendNotification("inner"); },
+         {"a:probe", "b:probe", "a:inner", "b:inner", "c:inner", "d:inner", "c:probe", "d:probe"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::shared_ptr<FakeElement>> v;
+        for (const char* tag : {"a", "b", "c", "d"}) v[tag] = view(tag);
+        bool done = false;
+        v["b"]->onNotification = [&, this](const INotification& n) {
+            if (n.getName() == "tick_timer")
+                return;
+            log.push_back("b:" + n.getName());
+            if (n.getName() == "probe" && !done) {
+                done = true;
+                c.act(*this, v);
+            }
+        };
+        log.clear();
+        bus().sendNotification("probe");
+        EXPECT_EQ(log, c.expected);
+        for (auto& [tag, e] : v) bus().removeObject(e);
+    }
+}
+
+TEST_F(BusTest, AReceiverRemovedDuringADeliveryIsFreedOnlyAfterIt) {
+    auto doomed = view("doomed");
+    std::weak_ptr<FakeElement> watch = doomed;
+    bool aliveDuringDelivery = false;
+    doomed->onNotification = [&](const INotification& n) {
+        if (n.getName() != "probe")
+            return;
+        doomed.reset();  // the test lets go too: only the registry held it
+        bus().removeObject(watch.lock(), true);
+        aliveDuringDelivery = !watch.expired();
+    };
+    bus().sendNotification("probe");
+    EXPECT_TRUE(aliveDuringDelivery);
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(BusTest, ADelayOfZeroOrNotANumberDeliversAtOnce) {
+    bus().sendNotification("now", {}, 0);
+    bus().sendNotification("also_now", {}, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(count("now"), 1);
+    EXPECT_EQ(count("also_now"), 1);
+}
+
+TEST_F(BusTest, ALaterDelayedSendReplacesThePendingOneAndRestartsTheCountdown) {
+    const double step = 1.0 / 60;
+    ASSERT_EQ(subtractionsFor(1, step), 60);  // what the countdown makes of 1 s and 2.5 s at 60 frames
+    ASSERT_EQ(subtractionsFor(2.5, step), 151);
+
+    bus().sendNotification("first", {}, 1);
+    tick(30);
+    bus().sendNotification("second", {}, 0.5);
+    // Sent between ticks: counted down from the next tick on and delivered at the check after.
+    const int due = subtractionsFor(0.5, step) + 1;
+    tick(due - 1);
+    EXPECT_EQ(count("second"), 0);
+    tick(1);
+    EXPECT_EQ(count("second"), 1);
+    tick(120);
+    EXPECT_EQ(count("first"), 0);
+    EXPECT_EQ(count("second"), 1);
+}
+
+TEST_F(BusTest, ADelayedSendMadeWhileTheSlotIsDeliveredIsKept) {
+    auto relay = view("relay");
+    relay->onNotification = [this](const INotification& n) {
+        if (n.getName() == "first")
+            bus().sendNotification("second", {}, 0.1);
+    };
+    bus().sendNotification("first", {}, 0.1);
+    tick(30);
+    EXPECT_EQ(count("first"), 1);
+    EXPECT_EQ(count("second"), 1);
+}
+
+TEST_F(BusTest, APauseShiftsTheDelayedDeliveryByItsLength) {
+    const int due = subtractionsFor(1, 1.0 / 60) + 1;
+    bus().sendNotification("later", {}, 1);
+    tick(30);
+    host->pause(true);
+    tick(30);  // frames while paused do not count
+    host->pause(false);
+    tick(due - 31);
+    EXPECT_EQ(count("later"), 0);
+    tick(1);
+    EXPECT_EQ(count("later"), 1);
+}
+
+TEST_F(BusTest, TheClockTicksOncePerFrameHoweverOftenItIsStarted) {
+    auto probe = view("probe");
+    GlobalTimer::getInstance().startTimer();
+    GlobalTimer::getInstance().startTimer();
+    tick();
+    EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "tick_timer"), 1);
+    GlobalTimer::getInstance().stopTimer();
+    tick();
+    EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "tick_timer"), 1);
+}
+
+TEST_F(BusTest, TheClockCountsOnlyTheDisplayLayersRunningFrames) {
+    auto probe = view("probe");
+    auto layer = std::make_shared<FakeDisplayLayer>();
+    VelmoraGameFrameworkAddons::instance().setTavril(layer);
+    GlobalTimer::getInstance().stopTimer();
+    GlobalTimer::attach(nullptr, [] { return 60.0; });
+    GlobalTimer::getInstance().startTimer();
+    layer->running_ = false;  // in the background
+    layer->pulse(3);
+    EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "tick_timer"), 0);
+    layer->running_ = true;
+    layer->pulse(2);
+    EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "tick_timer"), 2);
+    GlobalTimer::getInstance().stopTimer();
+}
+
+TEST_F(BusTest, AFrameRateOfZeroStepsAsSixtyFramesASecond) {
+    auto probe = view("probe");
+    double step = 0;
+    probe->onNotification = [&](const INotification& n) {
+        if (n.getName() == "tick_timer")
+            step = n.getBody().number();
+    };
+    frameRate = 0;
+    GlobalTimer::getInstance().stopTimer();
+    GlobalTimer::getInstance().startTimer();
+    pulse.emit();
+    EXPECT_DOUBLE_EQ(step, 1.0 / 60);
+}
+
+TEST_F(BusTest, LeavingTheStageStopsTheClockAndDetachesTheRegistry) {
+    auto probe = view("probe");
+    bus().sendNotification("later", {}, 0.5);
+    std::weak_ptr<GameArea> gone = field;
+    field->removeFromParent(true);
+    field.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(GlobalTimer::getInstance().running());
+    EXPECT_EQ(bus().front(), nullptr);
+    EXPECT_FALSE(bus().hasDelayed());
+    tick(60);  // nothing is delivered any more, and nothing crashes
+    EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "later"), 0);
+}
+
+TEST_F(BusTest, AnOldPlayFieldLeavingAfterTheNextOneStartedLeavesTheNewRunAlone) {
+    auto old = field;
+    startField();  // the replay's screen makes its play field before the old screen goes
+    auto probe = view("probe");
+    old->removeFromParent(true);
+    ASSERT_NE(bus().front(), nullptr);
+    EXPECT_EQ(bus().gameArea(), field);
+    EXPECT_TRUE(GlobalTimer::getInstance().running());
+    tick();
+    EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "tick_timer"), 1);
+}
+
+}  // namespace
