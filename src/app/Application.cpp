@@ -74,9 +74,14 @@ bool Application::start() {
         return fail(1, "cannot open the window");
 
     stage_.setSize(window_->width(), window_->height());
-    profile_ = platform::desktopProfile(
-        stage_.width(), stage_.height(),
-        platform::languageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
+    if (profileMaker_) {
+        profile_ = profileMaker_(stage_.width(), stage_.height());
+    } else {
+        profile_ = platform::desktopProfile(
+            stage_.width(), stage_.height(),
+            platform::languageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                         std::getenv("LANG")));
+    }
 
     events_ = std::make_unique<platform::SdlEventSource>(window_->windowId());
     loop_.setEventSource(events_.get());

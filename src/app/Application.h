@@ -45,6 +45,9 @@ class Application {
 
     // Replaces how the window is made (tests).
     void setWindowFactory(WindowFactory factory) { windowFactory_ = std::move(factory); }
+    // Replaces how the device profile is made from the window size (the web build's page profile).
+    using ProfileMaker = std::function<platform::PlatformProfile(int width, int height)>;
+    void setProfileMaker(ProfileMaker maker) { profileMaker_ = std::move(maker); }
     // The display layer provides the PNG writer used by --screenshot.
     void setScreenshotWriter(ScreenshotWriter writer) { screenshotWriter_ = std::move(writer); }
 
@@ -83,6 +86,7 @@ class Application {
     platform::PlatformProfile profile_;
     WindowFactory windowFactory_;
     ScreenshotWriter screenshotWriter_;
+    ProfileMaker profileMaker_;
     std::unique_ptr<platform::SdlWindow> window_;
     std::unique_ptr<platform::SdlEventSource> events_;
     platform::Connection defaultClear_;

@@ -35,7 +35,9 @@ std::unique_ptr<ILogAreaView> GameDisplayLayer::createLogArea(double width, doub
 }
 
 void GameDisplayLayer::displayFrame(double dtSeconds) {
-    if (!contextRaised_) {
+    // The context comes into being for the framework that asked for the layer: until it listens (the web
+    // road's portal may let the game start many frames later) there is no one to tell.
+    if (!contextRaised_ && contextCreated_.size() > 0) {
         contextRaised_ = true;
         contextCreated_.emit();
     }

@@ -14,8 +14,8 @@ namespace app {
 // The GPU display layer (`tavril`) over the scene graph's stage and the SDL renderer.
 //
 // The renderer exists before the layer, so the layer's GPU context "comes into being" at the first
-// display frame after the layer was made: contextCreated is raised there, once (a lost context that comes
-// back would raise it again). Each display frame then runs, in this order: the animation ticker (clips,
+// display frame at which someone listens to contextCreated (the framework, once the game has started):
+// contextCreated is raised there, once (a lost context that comes back would raise it again). Each display frame then runs, in this order: the animation ticker (clips,
 // particles), the tweens and the "enterFrame" listeners, and last the layer's frame pulse (frames()),
 // which the framework's display delays count. A delay or a tween started during a frame therefore first
 // counts with the next frame, and the transitions end on the frames they are written for.

@@ -1,8 +1,8 @@
 #include "tavril/VelmoraEnvironment.h"
 
-#include <malloc.h>
-
 #include <random>
+
+#include "platform/base/HeapStats.h"
 
 namespace {
 
@@ -17,9 +17,8 @@ void fillDefaults(VelmoraEnvironment& env) {
     }
     if (!env.memory) {
         env.memory = [] {
-            const struct mallinfo2 info = mallinfo2();
-            return VelmoraEnvironment::Memory{static_cast<double>(info.fordblks),
-                                              static_cast<double>(info.arena + info.hblkhd)};
+            const platform::HeapStats heap = platform::heapStats();
+            return VelmoraEnvironment::Memory{heap.freeBytes, heap.totalBytes};
         };
     }
 }

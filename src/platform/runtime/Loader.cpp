@@ -2,13 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <curl/curl.h>
 
 #include <cctype>
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <pugixml.hpp>
 #include <string_view>
@@ -20,8 +17,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr long kMaxRedirects = 5;
 
 void logFailure(const std::string& address, const std::string& why) {
     log("runtime", "load failed: " + address + " (" + why + ")");
@@ -65,11 +60,6 @@ std::optional<std::string> percentDecode(std::string_view text) {
     return out;
 }
 
-void initCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 struct Loader::Shared {
@@ -77,50 +67,8 @@ struct Loader::Shared {
     std::size_t inFlight = 0;
 };
 
-struct Loader::Web {
-    struct Transfer {
-        CURL* easy = nullptr;
-        std::string address;
-        Bytes body;
-        std::size_t cap = 0;
-        bool overCap = false;
-        std::string postBody;
-        curl_slist* headers = nullptr;
-        ReplyDone done;
-        char error[CURL_ERROR_SIZE] = {};
-
-        ~Transfer() {
-            if (headers)
-                curl_slist_free_all(headers);
-        }
-    };
-
-    CURLM* multi = nullptr;
-    std::map<CURL*, std::unique_ptr<Transfer>> transfers;
-
-    static size_t write(char* data, size_t size, size_t count, void* user) {
-        auto* t = static_cast<Transfer*>(user);
-        const std::size_t n = size * count;
-        if (t->body.size() + n > t->cap) {
-            t->overCap = true;
-            return 0;  // aborts the transfer
-        }
-        t->body.insert(t->body.end(), data, data + n);
-        return n;
-    }
-
-    ~Web() {
-        for (auto& [easy, t] : transfers) {
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
-        }
-        if (multi)
-            curl_multi_cleanup(multi);
-    }
-};
-
 Loader::Loader(MainQueue& queue)
-    : queue_(queue), packageDir_("."), shared_(std::make_shared<Shared>()), web_(std::make_unique<Web>()) {}
+    : queue_(queue), packageDir_("."), shared_(std::make_shared<Shared>()), web_(std::make_unique<WebTransfers>()) {}
 
 Loader::~Loader() {
     shared_->alive = false;
@@ -275,102 +223,14 @@ void Loader::send(WebRequest request, ReplyDone done) {
 }
 
 void Loader::startWeb(const WebRequest& request, ReplyDone finish) {
-    auto fail = [&](const std::string& why) {
-        WebReply reply;
-        reply.error = why;
-        finish(reply);
-    };
-    initCurl();
-    if (!web_->multi)
-        web_->multi = curl_multi_init();
-    CURL* easy = curl_easy_init();
-    if (!web_->multi || !easy) {
-        if (easy)
-            curl_easy_cleanup(easy);
-        return fail("cannot start a web request");
-    }
-    const WebTimeouts timeouts = request.timeouts.value_or(timeouts_);
-    auto t = std::make_unique<Web::Transfer>();
-    t->easy = easy;
-    t->address = request.address;
-    t->cap = request.maxBodyBytes.value_or(maxBodyBytes_);
-    t->done = std::move(finish);
-    curl_easy_setopt(easy, CURLOPT_URL, request.address.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    if (request.method == "POST") {
-        t->postBody = request.body.value_or(std::string());
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
-        if (request.body && !request.contentType.empty())
-            t->headers = curl_slist_append(t->headers, ("Content-Type: " + request.contentType).c_str());
-        // No "Expect: 100-continue" round trip for small forms.
-        t->headers = curl_slist_append(t->headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    } else {
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    }
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Trufflebash/1.0");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Web::write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
-    if (curl_multi_add_handle(web_->multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        WebReply reply;
-        reply.error = "cannot start a web request";
-        auto done = std::move(t->done);
-        done(reply);
-        return;
-    }
-    web_->transfers.emplace(easy, std::move(t));
+    WebRequest resolved = request;
+    resolved.timeouts = request.timeouts.value_or(timeouts_);
+    resolved.maxBodyBytes = request.maxBodyBytes.value_or(maxBodyBytes_);
+    web_->start(resolved, std::move(finish));
 }
 
 void Loader::pump() {
-    if (!web_->multi || web_->transfers.empty())
-        return;
-    int running = 0;
-    curl_multi_perform(web_->multi, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(web_->multi, &left)) {
-        if (msg->msg != CURLMSG_DONE)
-            continue;
-        CURL* easy = msg->easy_handle;
-        const CURLcode result = msg->data.result;
-        auto it = web_->transfers.find(easy);
-        if (it == web_->transfers.end())
-            continue;
-        std::unique_ptr<Web::Transfer> t = std::move(it->second);
-        web_->transfers.erase(it);
-        long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_multi_remove_handle(web_->multi, easy);
-        curl_easy_cleanup(easy);
-
-        std::string why;
-        if (t->overCap || result == CURLE_FILESIZE_EXCEEDED) {
-            why = "reply larger than " + std::to_string(t->cap) + " bytes";
-        } else if (result != CURLE_OK) {
-            why = t->error[0] ? t->error : curl_easy_strerror(result);
-        } else if (status < 200 || status >= 300) {
-            why = "HTTP status " + std::to_string(status);
-        }
-        WebReply reply;
-        reply.status = status;
-        if (!why.empty())
-            reply.error = why;
-        else
-            reply.body = std::make_shared<const Bytes>(std::move(t->body));
-        t->done(reply);
-    }
+    web_->pump();
 }
 
 std::shared_ptr<const Image> Loader::decodeImage(const Bytes& bytes) {

@@ -11,6 +11,7 @@
 
 #include "platform/base/Image.h"
 #include "platform/base/MainQueue.h"
+#include "platform/runtime/WebTransfers.h"
 
 namespace pugi {
 class xml_document;
@@ -18,40 +19,15 @@ class xml_document;
 
 namespace platform {
 
-// Limits of web transfers; tests shorten them.
-struct WebTimeouts {
-    long connectMs = 10000;
-    long totalMs = 30000;
-};
-
-// One web request with its own limits (those not given are the Loader's).
-struct WebRequest {
-    std::string address;              // "http://..." or "https://..."
-    std::string method = "GET";       // "GET" or "POST"
-    std::optional<std::string> body;  // sent as it is; none sends no body
-    std::string contentType;          // the body's type, when there is one
-    std::optional<WebTimeouts> timeouts;
-    std::optional<std::size_t> maxBodyBytes;
-};
-
-// What a web request came to. `body` is null when it failed: no answer, a refused or unsafe address, a
-// timeout, an over-size reply or an HTTP status outside 200 to 299; `error` then says why and `status` is
-// the HTTP status, or 0 when none came.
-struct WebReply {
-    long status = 0;
-    std::shared_ptr<const std::vector<std::uint8_t>> body;
-    std::string error;
-    bool ok() const { return body != nullptr; }
-};
-
 // Asynchronous loads of files and web addresses. Data only: nothing loaded is ever executed.
 //
 // Addresses:
 //   "app:/rel/path" or a relative path  -> inside the package folder; a path that leaves the package
 //                                          folder through ".." is refused
 //   "/abs/path" or "file:///abs/path"   -> read as is
-//   "http://..." or "https://..."       -> libcurl (connect and total timeouts, TLS verification on,
-//                                          at most 5 redirects, body capped at maxBodyBytes)
+//   "http://..." or "https://..."       -> WebTransfers: libcurl on the desktop, the browser's fetch in
+//                                          the web build (timeouts, TLS verification, at most 5
+//                                          redirects, body capped at maxBodyBytes)
 //   anything else                       -> refused
 //
 // Completion: never inside the requesting call. The result is posted to the MainQueue and so arrives
@@ -106,7 +82,6 @@ class Loader {
     static std::shared_ptr<const pugi::xml_document> parseXml(const Bytes& bytes);
 
   private:
-    struct Web;
     struct Shared;
 
     void request(const std::string& address, BytesDone done);
@@ -117,7 +92,7 @@ class Loader {
     WebTimeouts timeouts_;
     std::size_t maxBodyBytes_ = 64u * 1024u * 1024u;
     std::shared_ptr<Shared> shared_;
-    std::unique_ptr<Web> web_;
+    std::unique_ptr<WebTransfers> web_;
 };
 
 }  // namespace platform

@@ -30,6 +30,11 @@ LocalStore::WriteHook& hook() {
     return h;
 }
 
+LocalStore::CommitHook& commitHook() {
+    static LocalStore::CommitHook h;
+    return h;
+}
+
 // Store names longer than this are shortened and made unique with a hash of the whole name, so the
 // file name stays well below the file system's 255-byte limit.
 constexpr std::size_t kMaxEncoded = 160;
@@ -95,6 +100,21 @@ std::string LocalStore::fileNameFor(const std::string& name) {
     return out + ".json";
 }
 
+void LocalStore::setCommitHook(CommitHook h) {
+    std::lock_guard<std::mutex> lock(hookMutex());
+    commitHook() = std::move(h);
+}
+
+void LocalStore::committed() const {
+    CommitHook h;
+    {
+        std::lock_guard<std::mutex> lock(hookMutex());
+        h = commitHook();
+    }
+    if (h)
+        h(dir_);
+}
+
 void LocalStore::setWriteHook(WriteHook h) {
     std::lock_guard<std::mutex> lock(hookMutex());
     hook() = std::move(h);
@@ -148,6 +168,7 @@ void LocalStore::keepAside(const std::string& reason) {
     } else {
         log("runtime", "store \"" + name_ + "\": " + file_.string() + " " + reason + "; kept as " +
                            aside.string() + "; starting empty");
+        committed();
     }
 }
 
@@ -219,6 +240,7 @@ bool LocalStore::write() {
         return fail(std::strerror(err));
     }
     syncDirectory(dir_);
+    committed();
     return true;
 }
 

@@ -47,6 +47,10 @@ class LocalStore {
     // makes the write fail there, as a crash or full disk would. Empty = no hook.
     using WriteHook = std::function<bool(const std::filesystem::path& tempFile)>;
     static void setWriteHook(WriteHook hook);
+    // Called after each change of the data folder's files has landed (a store replaced, a bad file moved
+    // aside): the web build flushes the browser's persistent storage there. Empty = nothing to do.
+    using CommitHook = std::function<void(const std::filesystem::path& dataDir)>;
+    static void setCommitHook(CommitHook hook);
 
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
@@ -57,6 +61,7 @@ class LocalStore {
     // Moves whatever stands in the store's place to its first free ".corrupt-<n>" name, with a log line.
     void keepAside(const std::string& reason);
     bool write();
+    void committed() const;
 
     std::filesystem::path dir_;
     std::filesystem::path file_;

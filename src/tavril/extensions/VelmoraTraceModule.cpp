@@ -6,6 +6,7 @@
 
 #include "VelmoraGameFrameworkAddons.h"
 #include "platform/base/Log.h"
+#include "platform/base/NumberChars.h"
 #include "tavril/IDisplayLayer.h"
 #include "tavril/ViewRectangle.h"
 
@@ -20,10 +21,10 @@ std::string numberText(double v) {
         return "0";  // also -0
     char buf[64];
     if (std::trunc(v) == v && std::fabs(v) < 1e21) {
-        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
+        auto r = platform::toCharsFixed(buf, buf + sizeof buf, v, 0);
         return std::string(buf, r.ptr);
     }
-    auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back the same
+    auto r = platform::toChars(buf, buf + sizeof buf, v);  // shortest text that reads back the same
     return std::string(buf, r.ptr);
 }
 

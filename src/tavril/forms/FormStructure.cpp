@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/base/NumberChars.h"
+
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -38,7 +40,7 @@ std::optional<double> FormStructure::readNumber(std::string_view text) {
     }
     // from_chars accepts no leading '+'; the sign was taken off above.
     double value = 0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    auto [end, ec] = platform::fromChars(body.data(), body.data() + body.size(), value);
     if (ec != std::errc() || end != body.data() + body.size() || !std::isfinite(value))
         return std::nullopt;
     return negative ? -value : value;
