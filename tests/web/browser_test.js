@@ -1,0 +1,277 @@
+// The web build's browser test: Debian's chromium, headless, opens the built page from a local server.
+//
+//   node tests/web/browser_test.js PAGE_DIR
+//
+// Cases (each prints "ok <name>" or "FAIL <name>: why"; the last line is "N passed, N failed"):
+//   intro           the page starts, the portal stand-in is asked to init, and the intro's picture is on
+//                   the canvas (screenshot pixels probed at design coordinates);
+//   audio           the page's audio is suspended until the first click and runs after it;
+//   stores-reload   the stores the game wrote reach IndexedDB; after a reload of the page the game finds
+//                   them: a value the test put into a store before the reload is still there, and the game
+//                   did not start over with an empty store;
+//   bridge          on a page whose portal init throws, the game logs the failure, takes the load road
+//                   and shows its intro all the same.
+// TB_WEB_SHOTS=DIR keeps every screenshot the test probes in DIR.
+// Levels are not in the game yet: when they land, the level case (click through to a level by design
+// coordinates, play its recorded script, see it won, reload, find its stars in the grid) joins here.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {start} = require('./serve.js');
+
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch (e) {
+  console.error('browser test: puppeteer-core is missing (scripts/setup installs it in tests/web)');
+  process.exit(1);
+}
+
+const DESIGN_W = 768;
+const DESIGN_H = 1364;
+// The viewport keeps the design's aspect, so design coordinates map linearly onto the canvas.
+const VIEW_W = 432;
+const VIEW_H = 768;
+const START_TIMEOUT_MS = 120000;
+
+const pageDir = process.argv[2];
+if (!pageDir || !fs.existsSync(path.join(pageDir, 'index.html'))) {
+  console.error('usage: node browser_test.js PAGE_DIR (with index.html built by scripts/web)');
+  process.exit(2);
+}
+const chromium = process.env.TB_CHROMIUM || '/usr/bin/chromium';
+
+const results = [];
+function record(name, ok, why) {
+  results.push({name, ok});
+  console.log(ok ? `ok ${name}` : `FAIL ${name}: ${why}`);
+}
+
+function sleep(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
+
+// Waits until `test()` is true, polling; throws with `what` after `ms`.
+async function waitFor(what, test, ms) {
+  const until = Date.now() + ms;
+  for (;;) {
+    if (await test()) return;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await sleep(250);
+  }
+}
+
+// The canvas as the person sees it, decoded by the browser: {width, height, at(x, y) -> [r, g, b]} with
+// x, y in design units.
+async function canvasPicture(page) {
+  const canvas = await page.$('#canvas');
+  const box = await canvas.boundingBox();
+  const png = await page.screenshot({clip: box, encoding: 'base64'});
+  if (process.env.TB_WEB_SHOTS) fs.writeFileSync(path.join(process.env.TB_WEB_SHOTS, `shot-${Date.now()}.png`), Buffer.from(png, 'base64'));
+  const pixels = await page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    return {width: img.width, height: img.height, data: Array.from(ctx.getImageData(0, 0, img.width, img.height).data)};
+  }, png);
+  return {
+    width: pixels.width,
+    height: pixels.height,
+    at(x, y) {
+      const px = Math.min(pixels.width - 1, Math.max(0, Math.round((x / DESIGN_W) * pixels.width)));
+      const py = Math.min(pixels.height - 1, Math.max(0, Math.round((y / DESIGN_H) * pixels.height)));
+      const i = (py * pixels.width + px) * 4;
+      return [pixels.data[i], pixels.data[i + 1], pixels.data[i + 2]];
+    },
+  };
+}
+
+// The intro as it stands when the gate has opened: points in design units and what they show.
+const INTRO_PROBES = [
+  {at: [660, 60], what: 'the orange skip button', test: ([r, g, b]) => r > 200 && g > 90 && g < 200 && b < 100},
+  {at: [345, 1295], what: 'the green next button', test: ([r, g, b]) => g > r + 30 && g > b + 50},
+  {at: [330, 1050], what: 'the black bomb', test: ([r, g, b]) => Math.max(r, g, b) < 90},
+  {at: [384, 150], what: 'the blue sky', test: ([r, g, b]) => b > 180 && b > r + 15},
+];
+function introProblems(picture) {
+  return INTRO_PROBES.filter((p) => !p.test(picture.at(...p.at)))
+    .map((p) => `no ${p.what} at ${p.at} (${picture.at(...p.at)})`);
+}
+
+async function main() {
+  const server = await start(pageDir, 0);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trufflebash-chromium-'));
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    `--user-data-dir=${profile}`,
+    `--window-size=${VIEW_W},${VIEW_H}`,
+    // As browsers are for a person: audio waits for the first click.
+    '--autoplay-policy=document-user-activation-required',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    ignoreDefaultArgs: true,
+    args,
+    pipe: true,
+    defaultViewport: {width: VIEW_W, height: VIEW_H},
+  });
+  const log = [];
+  try {
+    const page = await browser.newPage();
+    page.on('console', (m) => log.push(m.text()));
+    page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
+    const logHas = (text) => log.some((l) => l.includes(text));
+
+    // --- intro --------------------------------------------------------------------------------------
+    let introOk = false;
+    try {
+      await page.goto(url, {waitUntil: 'load'});
+      await waitFor('the portal stand-in init', async () => logHas('page: TolvaniApi.init('), START_TIMEOUT_MS);
+      await waitFor('the intro screen', async () => logHas(INTRO_LOG), START_TIMEOUT_MS);
+      // The gate opens over the intro; give it its frames.
+      let problems = [];
+      await waitFor('the intro picture', async () => {
+        problems = introProblems(await canvasPicture(page));
+        return problems.length === 0;
+      }, 30000).catch(() => {});
+      const pic = await canvasPicture(page);
+      if (pic.width < VIEW_W * 0.5) problems.push(`canvas only ${pic.width} px wide`);
+      if (logHas('pageerror')) problems.push(log.filter((l) => l.startsWith('pageerror')).join('; '));
+      introOk = problems.length === 0;
+      record('intro', introOk, problems.join('; '));
+    } catch (e) {
+      record('intro', false, e.message);
+    }
+
+    // --- audio --------------------------------------------------------------------------------------
+    // The page's audio waits for the first click; the click starts it.
+    try {
+      if (!introOk) throw new Error('the page did not start');
+      const state = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+      const before = await state();
+      const canvas = await (await page.$('#canvas')).boundingBox();
+      // The sky above the slides: nothing to press there.
+      await page.mouse.click(canvas.x + canvas.width / 2, canvas.y + canvas.height * (150 / DESIGN_H));
+      await waitFor('the audio to start', async () => (await state()) === 'running', 10000).catch(() => {});
+      const after = await state();
+      const problems = [];
+      if (before !== 'suspended') problems.push(`before the click the audio was ${before}`);
+      if (after !== 'running') problems.push(`after the click the audio was ${after}`);
+      record('audio', problems.length === 0, problems.join('; '));
+    } catch (e) {
+      record('audio', false, e.message);
+    }
+
+    // --- stores-reload ------------------------------------------------------------------------------
+    try {
+      if (!introOk) throw new Error('the page did not start');
+      // What the game wrote, as it reached IndexedDB.
+      const before = await page.evaluate(() => {
+        const out = {};
+        for (const f of Module.FS.readdir('/trufflebash')) {
+          if (f.endsWith('.json')) out[f] = Module.FS.readFile('/trufflebash/' + f, {encoding: 'utf8'});
+        }
+        return out;
+      });
+      const names = Object.keys(before);
+      if (names.length === 0) throw new Error('the game wrote no store');
+      // A marker put into the first store through the game's own flush path.
+      const target = names.sort()[0];
+      await page.evaluate((file) => new Promise((resolve, reject) => {
+        const full = '/trufflebash/' + file;
+        const data = JSON.parse(Module.FS.readFile(full, {encoding: 'utf8'}));
+        data.browserTestMarker = 'kept across reloads';
+        Module.FS.writeFile(full, JSON.stringify(data));
+        Module.onStoresFlushed = (ok) => (ok ? resolve() : reject(new Error('flush failed')));
+        Module.tbFlushStores();
+      }), target);
+      log.length = 0;
+      await page.reload({waitUntil: 'load'});
+      await waitFor('the intro after the reload', async () => logHas(INTRO_LOG), START_TIMEOUT_MS);
+      const after = await page.evaluate(() => {
+        const out = {};
+        for (const f of Module.FS.readdir('/trufflebash')) {
+          if (f.endsWith('.json')) out[f] = Module.FS.readFile('/trufflebash/' + f, {encoding: 'utf8'});
+        }
+        return out;
+      });
+      const problems = [];
+      for (const f of names) {
+        if (!(f in after)) problems.push(`${f} is gone`);
+      }
+      const kept = after[target] && JSON.parse(after[target]).browserTestMarker;
+      if (kept !== 'kept across reloads') problems.push(`the marker in ${target} is gone (${after[target]})`);
+      if (log.some((l) => l.includes('.corrupt-'))) problems.push('a store was kept aside as corrupt');
+      record('stores-reload', problems.length === 0, problems.join('; '));
+    } catch (e) {
+      record('stores-reload', false, e.message);
+    }
+
+    // --- bridge -------------------------------------------------------------------------------------
+    // A page whose portal init throws: the game logs it, takes the load road and starts all the same.
+    try {
+      const other = await browser.newPage();
+      const otherLog = [];
+      other.on('console', (m) => otherLog.push(m.text()));
+      await other.evaluateOnNewDocument(() => {
+        window.com = {tolvani: {TolvaniApi: {instance: {
+          facebook: false,
+          init() {
+            throw new Error('the portal is down');
+          },
+        }}}};
+      });
+      await other.goto(url, {waitUntil: 'load'});
+      const otherHas = (text) => otherLog.some((l) => l.includes(text));
+      await waitFor('the intro without a portal', async () => otherHas(INTRO_LOG), START_TIMEOUT_MS);
+      const problems = [];
+      if (!otherHas('page bridge: com.tolvani.TolvaniApi.instance.init: the portal is down')) {
+        problems.push('the throwing page function was not logged');
+      }
+      let shown = [];
+      await waitFor('the intro picture', async () => {
+        shown = introProblems(await canvasPicture(other));
+        return shown.length === 0;
+      }, 30000).catch(() => {});
+      problems.push(...shown);
+      record('bridge', problems.length === 0, problems.join('; '));
+      await other.close();
+    } catch (e) {
+      record('bridge', false, e.message);
+    }
+  } finally {
+    await browser.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  const failed = results.filter((r) => !r.ok).length;
+  if (failed) {
+    console.log('--- page log (last 60 lines) ---');
+    for (const l of log.slice(-60)) console.log(l);
+  }
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+// The form manager's line when the intro screen opens.
+const INTRO_LOG = 'iniForm,intro';
+
+main().catch((e) => {
+  console.error(`browser test: ${e.stack || e}`);
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+});
