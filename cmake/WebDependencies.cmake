@@ -40,7 +40,8 @@ add_link_options(-fexceptions)
 # Sources that the web build replaces with its own (src/platform/web), by library: tb_add_library
 # (cmake/Helpers.cmake) calls this for every library it makes.
 set(TB_WEB_REPLACED_SOURCES
-  platform_runtime src/platform/runtime/WebTransfers.cpp src/platform/web/WebTransfers.cpp)
+  platform_runtime src/platform/runtime/WebTransfers.cpp src/platform/web/WebTransfers.cpp
+  platform_runtime src/platform/runtime/SystemUrlOpener.cpp src/platform/web/SystemUrlOpener.cpp)
 function(tb_web_sources target var)
   set(sources ${${var}})
   set(replaced ${TB_WEB_REPLACED_SOURCES})

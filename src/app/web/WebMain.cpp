@@ -1,14 +1,12 @@
 // The web build's program: the same Application and Game as the desktop one, with the page's profile,
-// the saved games in IndexedDB, URLs opened in new tabs, the page's portal interface, and the frames
+// the saved games in IndexedDB, the page's portal interface, and the frames
 // driven by the browser. main() returns while the game goes on; its objects live as long as the page.
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "app/Game.h"
 #include "app/web/PageTolvaniApi.h"
-#include "platform/runtime/UrlOpener.h"
 #include "platform/web/BrowserFrames.h"
 #include "platform/web/BrowserSdl.h"
-#include "platform/web/PageBridge.h"
 #include "platform/web/WebProfile.h"
 #include "platform/web/WebStorage.h"
 
@@ -25,7 +23,6 @@ int main() {
         return application.exitCode();
 
     platform::web::WebStorage::install();
-    platform::setUrlOpener(&platform::web::PageBridge::openInNewTab);
     app::web::PageTolvaniApi::registerWithPreloader();
 
     static app::Game game(application);

@@ -68,7 +68,10 @@ struct Loader::Shared {
 };
 
 Loader::Loader(MainQueue& queue)
-    : queue_(queue), packageDir_("."), shared_(std::make_shared<Shared>()), web_(std::make_unique<WebTransfers>()) {}
+    : queue_(queue),
+      packageDir_("."),
+      shared_(std::make_shared<Shared>()),
+      web_(std::make_unique<WebTransfers>()) {}
 
 Loader::~Loader() {
     shared_->alive = false;

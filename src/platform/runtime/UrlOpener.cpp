@@ -1,8 +1,5 @@
 #include "platform/runtime/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -10,8 +7,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-
-extern char** environ;
+#include "platform/runtime/SystemUrlOpener.h"
 
 namespace platform {
 
@@ -34,24 +30,6 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
         if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
             return false;
     }
-    return true;
-}
-
-bool spawnXdgOpen(const std::string& url) {
-    // Started without a shell and not waited for. xdg-open hands the address over and exits at once;
-    // the children started earlier are reaped here (only ours, never another part's).
-    static std::vector<pid_t> children;
-    std::erase_if(children, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
-    std::string program = "xdg-open";
-    std::string arg = url;
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        log("runtime", std::string("cannot start xdg-open: ") + std::strerror(rc));
-        return false;
-    }
-    children.push_back(pid);
     return true;
 }
 
@@ -85,7 +63,7 @@ bool openUrl(const std::string& url) {
         std::lock_guard<std::mutex> lock(openerMutex());
         f = opener();
     }
-    const bool ok = f ? f(url) : spawnXdgOpen(url);
+    const bool ok = f ? f(url) : openWithSystem(url);
     if (!ok)
         log("runtime", "could not open address: " + url);
     return ok;

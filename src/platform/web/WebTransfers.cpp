@@ -1,5 +1,6 @@
 // The web build's transfers: the browser's fetch (emscripten's Fetch API), which completes on the main
-// thread by itself; pump() has nothing to do. The browser follows redirects and checks certificates.
+// thread by itself; pump() has nothing to do. The browser follows a GET's redirects and checks
+// certificates; a POST is sent with its body and content type.
 #include "platform/runtime/WebTransfers.h"
 
 #include <emscripten/fetch.h>
@@ -9,34 +10,34 @@
 namespace platform {
 
 struct WebTransfers::Impl {
-    // One fetch: its cap and Done, and a weak link to the transfers' life. A fetch that finishes after
-    // the object went (or while it is being started) finds the link expired or still alive accordingly.
+    // One fetch: its cap, body, headers and Done, and a weak link to the transfers' life, so a fetch that
+    // finishes after the object went calls nothing.
     struct Transfer {
         std::weak_ptr<const int> owner;
         std::size_t cap = 0;
+        std::string postBody;
+        std::string contentType;
         Done done;
     };
     std::shared_ptr<const int> alive = std::make_shared<const int>(0);
 
     static void finished(emscripten_fetch_t* fetch) {
         std::unique_ptr<Transfer> t(static_cast<Transfer*>(fetch->userData));
-        std::string why;
-        const unsigned status = fetch->status;
-        if (status == 0) {
-            why = "network error or timeout";
-        } else if (status < 200 || status >= 300) {
-            why = "HTTP status " + std::to_string(status);
+        WebReply reply;
+        reply.status = fetch->status;
+        if (fetch->status == 0) {
+            reply.error = "network error or timeout";
+        } else if (fetch->status < 200 || fetch->status >= 300) {
+            reply.error = "HTTP status " + std::to_string(fetch->status);
         } else if (static_cast<std::size_t>(fetch->numBytes) > t->cap) {
-            why = "reply larger than " + std::to_string(t->cap) + " bytes";
-        }
-        std::shared_ptr<const Bytes> body;
-        if (why.empty()) {
+            reply.error = "reply larger than " + std::to_string(t->cap) + " bytes";
+        } else {
             const auto* data = reinterpret_cast<const std::uint8_t*>(fetch->data);
-            body = std::make_shared<const Bytes>(data, data + fetch->numBytes);
+            reply.body = std::make_shared<const std::vector<std::uint8_t>>(data, data + fetch->numBytes);
         }
         emscripten_fetch_close(fetch);
         if (!t->owner.expired())
-            t->done(body, why);
+            t->done(reply);
     }
 };
 
@@ -44,22 +45,37 @@ WebTransfers::WebTransfers() : impl_(std::make_unique<Impl>()) {}
 
 WebTransfers::~WebTransfers() = default;
 
-bool WebTransfers::start(const std::string& address, const WebTimeouts& timeouts, std::size_t maxBodyBytes,
-                         Done done, std::string& why) {
+void WebTransfers::start(const WebRequest& request, Done done) {
+    const bool post = request.method == "POST";
+    auto* t = new Impl::Transfer{
+        impl_->alive, request.maxBodyBytes.value_or(0), {}, request.contentType, std::move(done)};
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    std::strcpy(attr.requestMethod, post ? "POST" : "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    const WebTimeouts timeouts = request.timeouts.value_or(WebTimeouts{});
     attr.timeoutMSecs = static_cast<unsigned long>(timeouts.totalMs > 0 ? timeouts.totalMs : 0);
     attr.onsuccess = &Impl::finished;
     attr.onerror = &Impl::finished;
-    attr.userData = new Impl::Transfer{impl_->alive, maxBodyBytes, std::move(done)};
-    if (!emscripten_fetch(&attr, address.c_str())) {
-        delete static_cast<Impl::Transfer*>(attr.userData);
-        why = "cannot start a web request";
-        return false;
+    attr.userData = t;
+    const char* headers[3] = {nullptr, nullptr, nullptr};
+    if (post) {
+        t->postBody = request.body.value_or(std::string());
+        attr.requestData = t->postBody.data();
+        attr.requestDataSize = t->postBody.size();
+        if (request.body && !t->contentType.empty()) {
+            headers[0] = "Content-Type";
+            headers[1] = t->contentType.c_str();
+            attr.requestHeaders = headers;
+        }
     }
-    return true;
+    if (!emscripten_fetch(&attr, request.address.c_str())) {
+        Done finish = std::move(t->done);
+        delete t;
+        WebReply reply;
+        reply.error = "cannot start a web request";
+        finish(reply);
+    }
 }
 
 void WebTransfers::pump() {}
