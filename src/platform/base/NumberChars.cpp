@@ -9,22 +9,6 @@
 
 namespace platform {
 
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-
-std::to_chars_result toChars(char* first, char* last, double v) {
-    return std::to_chars(first, last, v);
-}
-
-std::to_chars_result toCharsFixed(char* first, char* last, double v, int precision) {
-    return std::to_chars(first, last, v, std::chars_format::fixed, precision);
-}
-
-std::from_chars_result fromChars(const char* first, const char* last, double& value) {
-    return std::from_chars(first, last, value);
-}
-
-#else
-
 namespace {
 
 std::to_chars_result copyOut(char* first, char* last, const std::string& text) {
@@ -36,7 +20,7 @@ std::to_chars_result copyOut(char* first, char* last, const std::string& text) {
 
 }  // namespace
 
-std::to_chars_result toChars(char* first, char* last, double v) {
+std::to_chars_result portableToChars(char* first, char* last, double v) {
     if (std::isnan(v))
         return copyOut(first, last, std::signbit(v) ? "-nan" : "nan");
     if (std::isinf(v))
@@ -84,7 +68,7 @@ std::to_chars_result toChars(char* first, char* last, double v) {
     return copyOut(first, last, scientific.size() < fixed.size() ? scientific : fixed);
 }
 
-std::to_chars_result toCharsFixed(char* first, char* last, double v, int precision) {
+std::to_chars_result portableToCharsFixed(char* first, char* last, double v, int precision) {
     char buf[512];
     const int len = std::snprintf(buf, sizeof buf, "%.*f", precision, v);
     if (len < 0 || len >= static_cast<int>(sizeof buf))
@@ -92,7 +76,7 @@ std::to_chars_result toCharsFixed(char* first, char* last, double v, int precisi
     return copyOut(first, last, std::string(buf, static_cast<std::size_t>(len)));
 }
 
-std::from_chars_result fromChars(const char* first, const char* last, double& value) {
+std::from_chars_result portableFromChars(const char* first, const char* last, double& value) {
     // from_chars takes no leading '+' or whitespace, no hex prefix and no "infinity" spelled otherwise;
     // strtod takes them, so they are refused first.
     if (first == last || *first == '+' || *first == ' ' || *first == '\t' || *first == '\n')
@@ -113,6 +97,34 @@ std::from_chars_result fromChars(const char* first, const char* last, double& va
         return {stop, std::errc::result_out_of_range};
     value = parsed;
     return {stop, std::errc()};
+}
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+
+std::to_chars_result toChars(char* first, char* last, double v) {
+    return std::to_chars(first, last, v);
+}
+
+std::to_chars_result toCharsFixed(char* first, char* last, double v, int precision) {
+    return std::to_chars(first, last, v, std::chars_format::fixed, precision);
+}
+
+std::from_chars_result fromChars(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value);
+}
+
+#else
+
+std::to_chars_result toChars(char* first, char* last, double v) {
+    return portableToChars(first, last, v);
+}
+
+std::to_chars_result toCharsFixed(char* first, char* last, double v, int precision) {
+    return portableToCharsFixed(first, last, v, precision);
+}
+
+std::from_chars_result fromChars(const char* first, const char* last, double& value) {
+    return portableFromChars(first, last, value);
 }
 
 #endif

@@ -15,4 +15,10 @@ std::to_chars_result toCharsFixed(char* first, char* last, double v, int precisi
 // A decimal number in the general format (std::from_chars(first, last, value)).
 std::from_chars_result fromChars(const char* first, const char* last, double& value);
 
+// The same, made with printf and strtod alone: what the three above are where the standard library has
+// no floating-point to_chars (kept apart so that a build with both can compare them).
+std::to_chars_result portableToChars(char* first, char* last, double v);
+std::to_chars_result portableToCharsFixed(char* first, char* last, double v, int precision);
+std::from_chars_result portableFromChars(const char* first, const char* last, double& value);
+
 }  // namespace platform
