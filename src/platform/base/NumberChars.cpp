@@ -51,7 +51,7 @@ std::to_chars_result portableToChars(char* first, char* last, double v) {
     scientific += digits[0];
     if (n > 1)
         scientific += "." + digits.substr(1);
-    char exp[8];
+    char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += exp;
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string text(std::to_chars_result r, const char* buf) {
+std::string text(std::to_chars_result r, char* buf) {
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("<error>");
 }
 
@@ -61,8 +61,9 @@ TEST(NumberChars, PortableReadingStopsAndFailsWhereTheStandardOneDoes) {
         const auto rb = std::from_chars(t.data(), t.data() + t.size(), b);
         EXPECT_EQ(ra.ec, rb.ec) << "text '" << t << "'";
         EXPECT_EQ(ra.ptr - t.data(), rb.ptr - t.data()) << "text '" << t << "'";
-        if (rb.ec == std::errc() && !std::isnan(b))
+        if (rb.ec == std::errc() && !std::isnan(b)) {
             EXPECT_EQ(a, b) << "text '" << t << "'";
+        }
     }
 }
 
