@@ -37,8 +37,35 @@ bool PageTolvaniApi::facebook() const {
     return flag.ok && flag.result.is_boolean() && flag.result.get<bool>();
 }
 
+namespace {
+
+void navigate(const char* operation) {
+    const auto call = PageBridge::call(std::string(PageTolvaniApi::INSTANCE) + ".navigate." + operation);
+    if (!call.ok)
+        throw std::runtime_error(std::string("the portal's navigate.") + operation +
+                                 " failed: " + call.error);
+}
+
+}  // namespace
+
 void PageTolvaniApi::navigateGame() {
-    PageBridge::call(std::string(INSTANCE) + ".navigate.game");
+    navigate("game");
+}
+
+void PageTolvaniApi::navigateMoreGames() {
+    navigate("moreGames");
+}
+
+void PageTolvaniApi::navigateIosGame() {
+    navigate("iosGame");
+}
+
+void PageTolvaniApi::navigateAndroidGame() {
+    navigate("androidGame");
+}
+
+void PageTolvaniApi::navigateWalkthrough() {
+    navigate("walkthrough");
 }
 
 }  // namespace app::web

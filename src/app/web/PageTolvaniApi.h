@@ -20,8 +20,13 @@ class PageTolvaniApi : public TolvaniApi {
     void init(platform::Stage& stage, const std::string& shortName, std::function<void()> onStart) override;
     // False when the page's flag is missing or not a Boolean.
     bool facebook() const override;
-    // A missing or throwing page function is logged and nothing happens.
+    // `navigate.game()`, `moreGames()`, `iosGame()`, `androidGame()`, `walkthrough()` of the page: a
+    // missing or throwing page function is logged and throws std::runtime_error, so the caller falls back.
     void navigateGame() override;
+    void navigateMoreGames() override;
+    void navigateIosGame() override;
+    void navigateAndroidGame() override;
+    void navigateWalkthrough() override;
 };
 
 }  // namespace app::web
