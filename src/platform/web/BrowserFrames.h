@@ -6,24 +6,9 @@ class MainLoop;
 
 namespace platform::web {
 
-// Decides, at each of the browser's animation frames, whether the main loop runs a frame: at the stage's
-// frame rate (an animation frame that comes less than half a frame early still counts, so a 60 Hz display
-// runs a 60 frames-per-second stage on every animation frame), and every kIdleIntervalMs while the rate is
-// 0, so input, timers and loads are still served while the game is paused.
-class FramePacer {
-  public:
-    static constexpr double kIdleIntervalMs = 50;
-
-    // True when a frame is due at `nowMs` for `rate` frames per second.
-    bool due(double nowMs, double rate);
-
-  private:
-    double nextDueMs_ = -1;
-};
-
 // Hands the main loop to the browser: from now on its frames run from requestAnimationFrame, paced by a
-// FramePacer, until the loop has a quit request. Returns at once; the page keeps running (the program's
-// objects must outlive this call).
+// FramePacer (platform/web/FramePacer.h), until the loop has a quit request. Returns at once; the page keeps
+// running (the program's objects must outlive this call).
 void runOnAnimationFrames(MainLoop& loop);
 
 }  // namespace platform::web
