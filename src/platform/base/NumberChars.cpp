@@ -47,22 +47,31 @@ std::to_chars_result portableToChars(char* first, char* last, double v) {
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     const int n = static_cast<int>(digits.size());
 
-    std::string scientific = negative ? "-" : "";
-    scientific += digits[0];
-    if (n > 1)
-        scientific += "." + digits.substr(1);
+    // Built by appends alone (GCC's -Wrestrict misreads the concatenation of temporaries here).
+    const std::size_t count = digits.size();
+    std::string scientific(negative ? "-" : "");
+    scientific.push_back(digits[0]);
+    if (n > 1) {
+        scientific.push_back('.');
+        scientific.append(digits, 1, count - 1);
+    }
     char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    scientific += exp;
+    scientific.append(exp);
 
-    std::string fixed = negative ? "-" : "";
+    std::string fixed(negative ? "-" : "");
     if (exponent < 0) {
-        fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        fixed.append("0.");
+        fixed.append(static_cast<std::size_t>(-exponent - 1), '0');
+        fixed.append(digits);
     } else if (exponent + 1 >= n) {
-        fixed += digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
+        fixed.append(digits);
+        fixed.append(static_cast<std::size_t>(exponent + 1 - n), '0');
     } else {
-        fixed += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                 digits.substr(static_cast<std::size_t>(exponent + 1));
+        const auto point = static_cast<std::size_t>(exponent + 1);
+        fixed.append(digits, 0, point);
+        fixed.push_back('.');
+        fixed.append(digits, point, count - point);
     }
     // The shorter of the two; fixed when they are as long.
     return copyOut(first, last, scientific.size() < fixed.size() ? scientific : fixed);
