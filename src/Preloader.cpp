@@ -48,11 +48,7 @@ Preloader::Preloader(platform::Stage& stage, platform::Signal<const platform::Fr
         if (!api)
             throw std::runtime_error(std::string("the portal interface '") + TolvaniApi::CLASS_NAME +
                                      "' is not there");
-        std::weak_ptr<const int> alive = alive_;
-        api->init(stage_, "trufflebash", [this, alive] {
-            if (!alive.expired())
-                start();
-        });
+        api->init(stage_, "trufflebash", platform::guarded(life_, [this] { start(); }));
         facebookFlag() = api->facebook();
     } catch (const std::exception& e) {
         trace.log({"Preloader", e.what()});

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/FrameInfo.h"
@@ -52,5 +53,5 @@ class Preloader {
     platform::Connection waiting_;
     std::shared_ptr<Trufflebash> main_;
     bool started_ = false;
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    platform::Lifetime life_;
 };

@@ -94,7 +94,7 @@ void Trufflebash::ini() {
 
     auto& framework = VelmoraGameFramework::instance();
     auto& addons = VelmoraGameFrameworkAddons::instance();
-    std::weak_ptr<const int> alive = alive_;
+    const platform::Owner alive = life_;
     frameworkIni_ = framework.addEventListener(
         VelmoraGameFrameworkEvent::FRAMEWORK_INI,
         [this](const VelmoraGameFrameworkEvent&) { handlerFrameworkIni(); }, alive);

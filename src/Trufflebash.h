@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
 #include "tavril/language/VelmoraGameFrameworkMultilanguageWord.h"
 
@@ -62,5 +63,5 @@ class Trufflebash {
     bool started_ = false;
     platform::Connection frameworkIni_;
     std::vector<platform::Connection> listeners_;
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    platform::Lifetime life_;
 };

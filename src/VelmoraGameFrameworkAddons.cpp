@@ -535,7 +535,7 @@ void VelmoraGameFrameworkAddons::asynLoadXMLByPathes(std::vector<std::string> pa
 // --- delays -------------------------------------------------------------------------------------------
 
 void VelmoraGameFrameworkAddons::delay(std::function<void()> function, std::uint32_t frames,
-                                       std::optional<VelmoraDelayDriver::Guard> guard) {
+                                       VelmoraDelayDriver::Guard guard) {
     // During a display frame the pulse that ends it must not count for the new delay.
     if (inDisplayFrame_)
         frames = std::max<std::uint32_t>(frames, 1) + 1;
@@ -543,7 +543,7 @@ void VelmoraGameFrameworkAddons::delay(std::function<void()> function, std::uint
 }
 
 void VelmoraGameFrameworkAddons::delayNative(std::function<void()> function, std::uint32_t frames,
-                                             std::optional<VelmoraDelayDriver::Guard> guard) {
+                                             VelmoraDelayDriver::Guard guard) {
     nativeDelays_.add(std::move(function), frames, std::move(guard));
 }
 
@@ -812,18 +812,16 @@ void VelmoraGameFrameworkAddons::showPreroll() {
 void VelmoraGameFrameworkAddons::loadPicture(
     const PictureSource& source, std::function<void(std::shared_ptr<const platform::Image>)> use) {
     if (const auto* path = std::get_if<std::string>(&source)) {
-        std::weak_ptr<const int> alive = alive_;
         const std::string file = *path;
         asyncLoadImage(
-            file, [alive, file, use = std::move(use)](std::shared_ptr<const platform::Image> picture) {
-                if (alive.expired())
-                    return;
+            file, platform::guarded(life_, [file, use = std::move(use)](
+                                               std::shared_ptr<const platform::Image> picture) {
                 if (!picture) {
                     VelmoraTraceModule::instance().log(
                         {"Error VelmoraGameFrameworkAddons: the picture '" + file + "' could not be loaded"});
                 }
                 use(std::move(picture));
-            });
+            }));
         return;
     }
     if (const auto* picture = std::get_if<std::shared_ptr<const platform::Image>>(&source)) {
@@ -886,12 +884,8 @@ void VelmoraGameFrameworkAddons::placePreroll(std::shared_ptr<const platform::Im
     native->addChild(prerollBar_);
     fillBar();
     if (addonsDepositary_ && !addonsDepositary_->completed()) {
-        std::weak_ptr<const int> alive = alive_;
         addonsComplete_ = addonsDepositary_->addEventListener(
-            AddonsDepositary::COMPLETE, [this, alive](const VelmoraGameFrameworkEvent&) {
-                if (!alive.expired())
-                    fillBar();
-            });
+            AddonsDepositary::COMPLETE, [this](const VelmoraGameFrameworkEvent&) { fillBar(); }, life_);
     }
     const double barH = (prerollBar_->numChildren() > 1 ? prerollBar_->height() / scale : kBarHeight) * scale;
     prerollBar_->setPosition(10, static_cast<float>(stageH - barH - 10));
@@ -1065,13 +1059,7 @@ void VelmoraGameFrameworkAddons::registerActivation() {
 void VelmoraGameFrameworkAddons::stepDone() {
     if (readyCount_ != 3)
         return;
-    std::weak_ptr<const int> alive = alive_;
-    delay(
-        [this, alive] {
-            if (!alive.expired())
-                dispatchEventWith(VelmoraGameFrameworkAddonsEvents::READY);
-        },
-        1);
+    delay([this] { dispatchEventWith(VelmoraGameFrameworkAddonsEvents::READY); }, 1, life_);
     gamecenter().ini();
     google_game_service().init();
     ratebox().ini();
@@ -1088,12 +1076,8 @@ void VelmoraGameFrameworkAddons::clearPreroll() {
         removePreroll();
         return;
     }
-    std::weak_ptr<const int> alive = alive_;
     platform::display::tween::TweenOptions options;
-    options.onComplete = [this, alive] {
-        if (!alive.expired())
-            removePreroll();
-    };
+    options.onComplete = platform::guarded(life_, [this] { removePreroll(); });
     tweener->to(prerollPicture_, 0,
                 platform::display::tween::Tweener::Values{{platform::display::tween::Property::Alpha, 0.0}},
                 std::move(options));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Image.h"
+#include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
 #include "platform/runtime/FrameInfo.h"
 #include "platform/runtime/Loader.h"
@@ -268,10 +269,10 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     // from the first GPU context on and only while the layer runs. With a guard, nothing happens once the
     // guard has expired.
     void delay(std::function<void()> function, std::uint32_t frames = 1,
-               std::optional<VelmoraDelayDriver::Guard> guard = std::nullopt);
+               VelmoraDelayDriver::Guard guard = {});
     // The same in frames of the runtime's own loop, which go on while the display layer is stopped.
     void delayNative(std::function<void()> function, std::uint32_t frames = 1,
-                     std::optional<VelmoraDelayDriver::Guard> guard = std::nullopt);
+                     VelmoraDelayDriver::Guard guard = {});
     // Hangs the display driver on the display layer's frames and the native driver on the runtime's
     // native frame pulse. Called when the GPU context exists.
     void attachDelayDrivers(platform::Signal<const platform::FrameInfo&>& nativeFrames);
@@ -382,5 +383,5 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     bool inDisplayFrame_ = false;
     bool activationRegistered_ = false;
     std::vector<platform::Connection> runtimeListeners_;
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    platform::Lifetime life_;
 };

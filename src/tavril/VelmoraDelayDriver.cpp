@@ -1,26 +1,22 @@
 #include "tavril/VelmoraDelayDriver.h"
 
-#include <algorithm>
-
-void VelmoraDelayDriver::add(Call call, std::uint32_t frames, std::optional<Guard> guard) {
-    pending_.push_back(std::make_shared<Pending>(Pending{std::move(call), frames, std::move(guard)}));
+void VelmoraDelayDriver::add(Call call, std::uint32_t frames, Guard guard) {
+    // Delays live until they fire or their guard dies; the list's connection is not needed.
+    pending_.add(Pending{std::move(call), frames}, std::move(guard)).release();
 }
 
 void VelmoraDelayDriver::frame() {
-    std::erase_if(pending_, [](const auto& p) { return p->done; });
-    const auto snapshot = pending_;  // delays added by the calls below wait for the next frame
-    for (const auto& p : snapshot) {
-        if (p->done)
-            continue;
-        if (--p->counter > 0)
-            continue;
-        p->done = true;
-        std::erase(pending_, p);
-        if (p->guard && p->guard->expired())
-            continue;
-        if (p->call)
-            p->call();
-    }
+    // Delays added by the calls below wait for the next frame.
+    pending_.visit([](Pending& p) {
+        if (--p.counter > 0)
+            return true;
+        p.done = true;  // gone before the call, also when the call throws
+        if (p.call) {
+            auto call = std::move(p.call);
+            call();
+        }
+        return true;
+    });
 }
 
 void VelmoraDelayDriver::attach(platform::Signal<>& pulse, std::function<bool()> counts) {
@@ -31,6 +27,5 @@ void VelmoraDelayDriver::attach(platform::Signal<>& pulse, std::function<bool()>
 }
 
 std::size_t VelmoraDelayDriver::pending() const {
-    return static_cast<std::size_t>(
-        std::count_if(pending_.begin(), pending_.end(), [](const auto& p) { return !p->done; }));
+    return pending_.size();
 }

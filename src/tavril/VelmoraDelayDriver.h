@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
 
+#include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
+#include "platform/base/SnapshotList.h"
 
 // Counts frames for delayed calls. A pending delay is a counter that starts at the given number of frames
 // and drops by one on each frame; when it reaches 0 or below, the delay removes itself and makes its call.
@@ -14,7 +13,8 @@
 //
 // - Delays that end on the same frame run in the order they were registered.
 // - A delay registered during a frame starts counting with the next frame.
-// - A delay given a guard does nothing once the guard has expired (its target was disposed).
+// - A delay given a guard does nothing once the guard has died (its target was disposed) and is dropped;
+//   a living guard is held while the call runs.
 // - An exception thrown by the call is not caught; the delay is gone all the same.
 //
 // The driver counts the frames of whatever pulse it is attached to; the add-ons attach one to the display
@@ -22,9 +22,9 @@
 class VelmoraDelayDriver {
   public:
     using Call = std::function<void()>;
-    using Guard = std::weak_ptr<const void>;
+    using Guard = platform::Owner;
 
-    void add(Call call, std::uint32_t frames = 1, std::optional<Guard> guard = std::nullopt);
+    void add(Call call, std::uint32_t frames = 1, Guard guard = {});
 
     // Counts one frame.
     void frame();
@@ -45,9 +45,11 @@ class VelmoraDelayDriver {
     struct Pending {
         Call call;
         std::int64_t counter;
-        std::optional<Guard> guard;
         bool done = false;
     };
-    std::vector<std::shared_ptr<Pending>> pending_;
+    struct Fired {
+        bool operator()(const Pending& p) const { return p.done; }
+    };
+    platform::SnapshotList<Pending, Fired> pending_;
     platform::Connection connection_;
 };

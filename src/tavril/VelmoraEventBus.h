@@ -2,31 +2,30 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/base/Signal.h"
+#include "platform/base/Connection.h"
+#include "platform/base/Lifetime.h"
+#include "platform/base/ListenerList.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"
 
 // Listeners by event type text, called synchronously in the order of their registration. It is the
 // framework's bus and the event source of the add-ons service and its modules.
 //
-// A dispatch walks the listeners of its type as they stood when it began:
+// A dispatch walks the listeners of its type as they stood when it began (platform::ListenerList's rules):
 // - a listener added during the dispatch is not called by it;
 // - a listener removed during the dispatch is still called by it (the next dispatch no longer calls it),
-//   unless its owner has gone: a listener registered with an owner is skipped once the owner's weak
-//   reference has expired, so nothing calls into an object that was disposed meanwhile. Owners reset the
-//   shared object behind that reference when they are disposed.
+//   unless its owner has gone: a listener registered with an owner is skipped once the owner has died or
+//   its lifetime has ended, so nothing calls into an object that was disposed meanwhile; a living owner is
+//   held for the length of its call.
 //
 // addEventListener returns a connection; dropping or disconnecting it removes the listener. Listeners that
 // stay for the life of the process release() their connection.
 class VelmoraEventBus {
   public:
     using Listener = std::function<void(const VelmoraGameFrameworkEvent&)>;
-    using Owner = std::weak_ptr<const void>;
+    using Owner = platform::Owner;
 
     VelmoraEventBus() = default;
     virtual ~VelmoraEventBus() = default;
@@ -34,7 +33,7 @@ class VelmoraEventBus {
     VelmoraEventBus& operator=(const VelmoraEventBus&) = delete;
 
     [[nodiscard]] platform::Connection addEventListener(const std::string& type, Listener listener,
-                                                        std::optional<Owner> owner = std::nullopt);
+                                                        Owner owner = {});
     void removeEventListener(platform::Connection& connection) { connection.disconnect(); }
 
     bool hasEventListener(const std::string& type) const;
@@ -45,10 +44,6 @@ class VelmoraEventBus {
                            std::optional<VelmoraGameFrameworkEvent::Data> data = std::nullopt);
 
   private:
-    struct Entry {
-        Listener fn;
-        std::shared_ptr<bool> registered;
-        std::optional<Owner> owner;
-    };
-    std::map<std::string, std::vector<std::shared_ptr<Entry>>> listeners_;
+    platform::ListenerMap<const VelmoraGameFrameworkEvent&> listeners_{
+        platform::RemovedDuringDispatch::StillCalled};
 };

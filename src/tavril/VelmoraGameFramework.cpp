@@ -136,7 +136,7 @@ void VelmoraGameFramework::startUp() {
     addons.ini(stage_, stAppleId_, source(doPreroll_), source(doPrerollBorder_), xmlApp_,
                localisation().language(), nAdsPos_, bDebug_, stScale_);
 
-    std::weak_ptr<const int> alive = alive_;
+    const platform::Owner alive = life_;
     containersReady_ = bus_.addEventListener(
         VelmoraGameFrameworkEvent::TAVRIL_CONTAINERS_READY,
         [this](const VelmoraGameFrameworkEvent& e) { handlerFormContainersReady(e); }, alive);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "VelmoraGameFrameworkAddons.h"
+#include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
 #include "tavril/VelmoraEventBus.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"
@@ -120,9 +121,9 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
 
     // --- bus ------------------------------------------------------------------------------------------
     VelmoraEventBus& bus() { return bus_; }
-    [[nodiscard]] platform::Connection addEventListener(
-        const std::string& type, VelmoraEventBus::Listener listener,
-        std::optional<VelmoraEventBus::Owner> owner = std::nullopt) {
+    [[nodiscard]] platform::Connection addEventListener(const std::string& type,
+                                                        VelmoraEventBus::Listener listener,
+                                                        VelmoraEventBus::Owner owner = {}) {
         return bus_.addEventListener(type, std::move(listener), std::move(owner));
     }
     void removeEventListener(platform::Connection& connection) { bus_.removeEventListener(connection); }
@@ -149,7 +150,7 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
     // --- timing ---------------------------------------------------------------------------------------
     // After that many display-layer frames (0 acts as 1); see VelmoraGameFrameworkAddons::delay.
     void delay(std::function<void()> function, std::uint32_t frames = 1,
-               std::optional<VelmoraDelayDriver::Guard> guard = std::nullopt) {
+               VelmoraDelayDriver::Guard guard = {}) {
         addons().delay(std::move(function), frames, std::move(guard));
     }
     // Seconds times the stage's frame rate (60 without a stage), rounded half up; 0 for negative times.
@@ -232,7 +233,7 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
     platform::Connection depositaryProgress_;
     platform::Connection rootOnContext_;
     std::vector<platform::Connection> standing_;
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    platform::Lifetime life_;
 
     platform::Stage* stage_ = nullptr;
     bool bDebug_ = false;

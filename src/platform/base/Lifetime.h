@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -18,9 +19,13 @@ class Owner {
     Owner(const std::shared_ptr<T>& owner) : ref_(std::shared_ptr<const void>(owner)), bound_(true) {}
     template <typename T>
     Owner(const std::weak_ptr<T>& owner) : ref_(owner), bound_(true) {}
+    // A shared-owned receiver whose life as a receiver may end before its memory goes (a screen that is
+    // disposed while something still holds it): runs while both live, and the object is held for the call.
+    template <typename T>
+    Owner(const std::weak_ptr<T>& object, const Owner& life) : ref_(object), life_(life.ref_), bound_(true) {}
 
     bool bound() const { return bound_; }
-    bool alive() const { return !bound_ || !ref_.expired(); }
+    bool alive() const { return !bound_ || (!ref_.expired() && (!life_ || !life_->expired())); }
 
     // What a dispatcher holds while it calls: true while the owner lives; keeps it alive until dropped.
     class Pin {
@@ -37,12 +42,13 @@ class Owner {
         if (!bound_)
             return Pin(nullptr, true);
         auto ref = ref_.lock();
-        const bool ok = ref != nullptr;
+        const bool ok = ref != nullptr && (!life_ || !life_->expired());
         return Pin(std::move(ref), ok);
     }
 
   private:
     std::weak_ptr<const void> ref_;
+    std::optional<std::weak_ptr<const void>> life_;
     bool bound_ = false;
 };
 

@@ -1,28 +1,23 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <memory>
+#include <map>
+#include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "platform/base/Connection.h"
 #include "platform/base/Lifetime.h"
+#include "platform/base/SnapshotList.h"
 
 namespace platform {
 
-// What a dispatch does with a listener removed while the dispatch is under way. Display events and
-// signals skip it; the framework's bus still calls it once (its next dispatch no longer does).
-enum class RemovedDuringDispatch { Skipped, StillCalled };
-
-// Listeners called in the order they were added. Every list of the program that calls back (signals,
-// display events, buses, tickers, tweens, delays) keeps its entries here, under one set of rules:
-// - a dispatch walks the listeners as they stood when it began: one added during it waits for the next;
-// - one removed during it is skipped or still called, as the list's RemovedDuringDispatch says;
-// - one whose owner has died is skipped and dropped, and a living owner is held for the length of its call;
-// - removed and dead entries are dropped after the walk and whenever a listener is added, so a list that
-//   rarely dispatches does not keep what they hold.
+// Listeners called in the order they were added, under the rules of SnapshotList: a dispatch calls the
+// listeners as they stood when it began; one added during it waits for the next; one removed during it is
+// skipped or still called, as the list's RemovedDuringDispatch says; one whose owner has died is skipped
+// and dropped, and a living owner is held for the length of its call. Every list of listeners of the
+// program (signals, display events, the framework's bus) keeps its entries here.
 // add() returns the connection; dropping it removes the listener.
 template <typename... Args>
 class ListenerList {
@@ -30,20 +25,14 @@ class ListenerList {
     using Listener = std::function<void(Args...)>;
 
     explicit ListenerList(RemovedDuringDispatch removed = RemovedDuringDispatch::Skipped)
-        : removed_(removed) {}
-    ListenerList(const ListenerList&) = delete;
-    ListenerList& operator=(const ListenerList&) = delete;
-    ~ListenerList() { clear(); }
+        : entries_(removed) {}
 
     [[nodiscard]] Connection add(Listener fn, Owner owner = {}) {
-        compact();
-        auto connected = std::make_shared<bool>(true);
-        entries_.push_back(std::make_shared<Entry>(Entry{std::move(fn), connected, std::move(owner), false}));
-        return Connection(std::move(connected));
+        return entries_.add(std::move(fn), std::move(owner));
     }
 
     void dispatch(Args... args) {
-        visit([&](const Listener& fn) {
+        entries_.visit([&](const Listener& fn) {
             fn(args...);
             return true;
         });
@@ -53,59 +42,66 @@ class ListenerList {
     // whose propagation was stopped).
     template <typename Call>
     void visit(Call&& call) {
-        std::vector<std::shared_ptr<Entry>> snapshot;
-        snapshot.reserve(entries_.size());
-        for (const auto& e : entries_)
-            if (*e->connected)
-                snapshot.push_back(e);
-        ++depth_;
-        for (const auto& e : snapshot) {
-            if (e->cleared || (removed_ == RemovedDuringDispatch::Skipped && !*e->connected))
-                continue;
-            const auto pin = e->owner.pin();
-            if (!pin)
-                continue;
-            if (!call(static_cast<const Listener&>(e->fn)))
-                break;
-        }
-        --depth_;
-        compact();
+        entries_.visit([&](const Listener& fn) { return call(fn); });
     }
 
     // Listeners still connected whose owner lives.
-    std::size_t size() const {
-        return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
-            return *e->connected && e->owner.alive();
-        }));
-    }
-    bool empty() const { return size() == 0; }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
 
     // Removes every listener; a dispatch under way skips them, whatever the list's rule.
-    void clear() {
-        for (auto& e : entries_) {
-            *e->connected = false;
-            e->cleared = true;
-        }
-        entries_.clear();
+    void clear() { entries_.clear(); }
+
+  private:
+    SnapshotList<Listener> entries_;
+};
+
+// Listener lists by a text key (an event type), each under the rules of ListenerList. A key's list, once
+// made, stays for the life of the map, so a dispatch of one key is never cut short by a change to another.
+template <typename... Args>
+class ListenerMap {
+  public:
+    using Listener = typename ListenerList<Args...>::Listener;
+
+    explicit ListenerMap(RemovedDuringDispatch removed = RemovedDuringDispatch::Skipped)
+        : removed_(removed) {}
+    ListenerMap(const ListenerMap&) = delete;
+    ListenerMap& operator=(const ListenerMap&) = delete;
+
+    [[nodiscard]] Connection add(const std::string& key, Listener fn, Owner owner = {}) {
+        return lists_.try_emplace(key, removed_).first->second.add(std::move(fn), std::move(owner));
+    }
+
+    // The key's list, or null when nothing ever listened to it.
+    ListenerList<Args...>* find(std::string_view key) {
+        auto it = lists_.find(key);
+        return it == lists_.end() ? nullptr : &it->second;
+    }
+    const ListenerList<Args...>* find(std::string_view key) const {
+        auto it = lists_.find(key);
+        return it == lists_.end() ? nullptr : &it->second;
+    }
+
+    void dispatch(std::string_view key, Args... args) {
+        if (auto* list = find(key))
+            list->dispatch(args...);
+    }
+
+    std::size_t size(std::string_view key) const {
+        const auto* list = find(key);
+        return list ? list->size() : 0;
+    }
+
+    // Removes the listeners of one key, or with an empty key those of every key.
+    void clear(std::string_view key = {}) {
+        for (auto& [k, list] : lists_)
+            if (key.empty() || k == key)
+                list.clear();
     }
 
   private:
-    struct Entry {
-        Listener fn;
-        std::shared_ptr<bool> connected;
-        Owner owner;
-        bool cleared = false;
-    };
-
-    void compact() {
-        if (depth_ > 0)
-            return;  // an outer dispatch is still walking; it compacts when it ends
-        std::erase_if(entries_, [](const auto& e) { return !*e->connected || !e->owner.alive(); });
-    }
-
-    std::vector<std::shared_ptr<Entry>> entries_;
+    std::map<std::string, ListenerList<Args...>, std::less<>> lists_;
     RemovedDuringDispatch removed_;
-    int depth_ = 0;
 };
 
 }  // namespace platform

@@ -1,17 +1,11 @@
 #include "platform/display/AnimationTicker.h"
 
-#include <algorithm>
-
 #include "platform/display/DisplayObject.h"
 
 namespace platform::display {
 
-bool AnimationTicker::gone(const Member& m) {
-    if (m.removed)
-        return true;
+bool AnimationTicker::Disposed::operator()(const Member& m) const {
     auto sp = m.ref.lock();
-    if (!sp)
-        return true;
     const auto* obj = dynamic_cast<const DisplayObject*>(sp.get());
     return obj && obj->isDisposed();
 }
@@ -19,56 +13,44 @@ bool AnimationTicker::gone(const Member& m) {
 void AnimationTicker::add(const std::shared_ptr<Animatable>& member) {
     if (!member || member.get() == this || contains(member.get()))
         return;
-    members_.push_back(std::make_shared<Member>(Member{member, member.get()}));
+    // Members stay until removed, dead or disposed; the list's connection is not needed.
+    members_.add(Member{member, member.get()}, std::weak_ptr<Animatable>(member)).release();
 }
 
 void AnimationTicker::remove(const Animatable* member) {
-    for (auto& m : members_) {
-        if (m->key == member)
-            m->removed = true;
-    }
-    std::erase_if(members_, [](const auto& m) { return m->removed; });
+    members_.removeIf([&](const Member& m) { return m.key == member; });
 }
 
 bool AnimationTicker::contains(const Animatable* member) const {
-    return std::any_of(members_.begin(), members_.end(),
-                       [&](const auto& m) { return m->key == member && !gone(*m); });
+    return members_.anyOf([&](const Member& m) { return m.key == member; });
 }
 
 void AnimationTicker::setPaused(const Animatable* member, bool paused) {
-    for (auto& m : members_) {
-        if (m->key == member)
-            m->paused = paused;
-    }
+    members_.forEach([&](Member& m) {
+        if (m.key == member)
+            m.paused = paused;
+    });
 }
 
 bool AnimationTicker::isPaused(const Animatable* member) const {
-    for (const auto& m : members_) {
-        if (m->key == member && !gone(*m))
-            return m->paused;
-    }
-    return false;
+    return members_.anyOf([&](const Member& m) { return m.key == member && m.paused; });
 }
 
 void AnimationTicker::clear() {
-    for (auto& m : members_) m->removed = true;
     members_.clear();
 }
 
 std::size_t AnimationTicker::size() const {
-    return static_cast<std::size_t>(
-        std::count_if(members_.begin(), members_.end(), [](const auto& m) { return !gone(*m); }));
+    return members_.size();
 }
 
 void AnimationTicker::advanceTime(double seconds) {
-    const auto snapshot = members_;
-    for (const auto& m : snapshot) {
-        if (m->paused || gone(*m))
-            continue;
-        if (auto sp = m->ref.lock())
-            sp->advanceTime(seconds);
-    }
-    std::erase_if(members_, [](const auto& m) { return gone(*m); });
+    members_.visit([&](Member& m) {
+        if (!m.paused)
+            if (auto sp = m.ref.lock())
+                sp->advanceTime(seconds);
+        return true;
+    });
 }
 
 }  // namespace platform::display

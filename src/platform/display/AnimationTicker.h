@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <memory>
-#include <vector>
 
+#include "platform/base/SnapshotList.h"
 #include "platform/display/Animatable.h"
 
 namespace platform::display {
@@ -31,10 +31,12 @@ class AnimationTicker : public Animatable {
         std::weak_ptr<Animatable> ref;
         const Animatable* key;
         bool paused = false;
-        bool removed = false;
     };
-    static bool gone(const Member& m);
-    std::vector<std::shared_ptr<Member>> members_;
+    // A display object that has been disposed leaves the ticker even while something still holds it.
+    struct Disposed {
+        bool operator()(const Member& m) const;
+    };
+    SnapshotList<Member, Disposed> members_;
 };
 
 }  // namespace platform::display

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/base/Signal.h"
+#include "platform/base/Connection.h"
+#include "platform/base/Lifetime.h"
+#include "platform/base/ListenerList.h"
 #include "platform/display/Event.h"
 
 namespace platform::display {
@@ -25,8 +25,7 @@ class EventDispatcher {
 
     // `owner`, when given, is held strongly while its listener runs; once it has died the listener is
     // skipped and dropped.
-    [[nodiscard]] Connection addEventListener(std::string type, Listener fn);
-    [[nodiscard]] Connection addEventListener(std::string type, Listener fn, std::weak_ptr<const void> owner);
+    [[nodiscard]] Connection addEventListener(const std::string& type, Listener fn, Owner owner = {});
 
     // Removes every listener of a type; with an empty type, every listener.
     void removeEventListeners(std::string_view type = {});
@@ -41,15 +40,7 @@ class EventDispatcher {
     void invokeListeners(Event& event);
 
   private:
-    struct Entry {
-        std::string type;
-        Listener fn;
-        std::shared_ptr<bool> alive;
-        std::weak_ptr<const void> owner;
-        bool hasOwner = false;
-    };
-    std::vector<Entry> entries_;
-    int dispatchDepth_ = 0;
+    ListenerMap<Event&> listeners_;
 };
 
 }  // namespace platform::display

@@ -82,10 +82,10 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::loadNextPage() {
     }
     const PendingPage page = pending_.front();
     const std::uint64_t generation = generation_;
-    std::weak_ptr<const void> alive = guard();
+    const platform::Owner alive = guard();
     addons().asynLoadXML(
         page.xml, [this, alive, generation, page](std::shared_ptr<const pugi::xml_document> xml) {
-            if (alive.expired() || generation != generation_)
+            if (!alive.alive() || generation != generation_)
                 return;
             std::string xmlText;
             if (xml) {
@@ -103,7 +103,7 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::loadNextPage() {
             }
             addons().asyncLoadImage(path, [this, alive, generation, path,
                                            xmlText](std::shared_ptr<const platform::Image> image) {
-                if (alive.expired() || generation != generation_)
+                if (!alive.alive() || generation != generation_)
                     return;
                 if (!image) {
                     pageFailed(path, "Page picture is not loaded");
@@ -141,10 +141,10 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::loadLayoutTable() {
         return;
     }
     const std::uint64_t generation = generation_;
-    std::weak_ptr<const void> alive = guard();
+    const platform::Owner alive = guard();
     addons().asyncLoadBytes(
         layoutTablePath_, [this, alive, generation](std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
-            if (alive.expired() || generation != generation_)
+            if (!alive.alive() || generation != generation_)
                 return;
             if (!bytes) {
                 trace({name_, "Error", "Layout table is not loaded", layoutTablePath_});

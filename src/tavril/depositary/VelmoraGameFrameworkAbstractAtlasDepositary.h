@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Lifetime.h"
 #include "tavril/VelmoraEventBus.h"
 #include "tavril/depositary/VirtualDisplayObject.h"
 
@@ -81,7 +82,7 @@ class VelmoraGameFrameworkAbstractAtlasDepositary : public VelmoraEventBus {
     void pageFailed(const std::string& image, const std::string& what);
     void loadLayoutTable();
     void complete();
-    std::weak_ptr<const void> guard() const { return alive_; }
+    platform::Owner guard() const { return life_; }
 
     std::string name_;
     std::vector<std::string> xmlPaths_;
@@ -95,5 +96,5 @@ class VelmoraGameFrameworkAbstractAtlasDepositary : public VelmoraEventBus {
     bool completed_ = false;
     bool completing_ = false;
     std::shared_ptr<const nlohmann::json> table_;
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    platform::Lifetime life_;
 };

@@ -77,17 +77,15 @@ void VelmoraGameFrameworkAbstractMediaDepositary::ini() {
         complete();
         return;
     }
-    std::weak_ptr<const void> alive = alive_;
     VelmoraGameFrameworkAddons::instance().asyncLoadBytes(
-        manifestPath_, [this, alive](std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
-            if (alive.expired())
-                return;
+        manifestPath_,
+        platform::guarded(life_, [this](std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
             if (!bytes)
                 trace({name_, "Error", "Sound library is not loaded", manifestPath_});
             else
                 manifestLoaded(std::string(bytes->begin(), bytes->end()));
             complete();
-        });
+        }));
 }
 
 void VelmoraGameFrameworkAbstractMediaDepositary::manifestLoaded(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Lifetime.h"
 #include "tavril/VelmoraEventBus.h"
 
 class VelmoraMedia;
@@ -53,5 +54,5 @@ class VelmoraGameFrameworkAbstractMediaDepositary : public VelmoraEventBus {
     bool completed_ = false;
     std::map<std::string, std::shared_ptr<const platform::Sound>> sounds_;
     std::shared_ptr<platform::SoundSystem> system_;
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    platform::Lifetime life_;
 };

@@ -74,7 +74,7 @@ void VelmoraGameFrameworkDepositaryManager::add(VelmoraDepositaryType type) {
     amount_ = static_cast<std::uint32_t>(pending_.size());
     if (!busy_) {
         busy_ = true;
-        addons().delay([this] { step(); }, 1, std::weak_ptr<const void>(alive_));
+        addons().delay([this] { step(); }, 1, life_);
     }
 }
 
@@ -129,7 +129,7 @@ void VelmoraGameFrameworkDepositaryManager::waitFor(VelmoraEventBus& depositary)
             waiting_.disconnect();
             step();
         },
-        std::weak_ptr<const void>(alive_));
+        life_);
 }
 
 VelmoraGameFrameworkDepositaryManager::TexturePtr VelmoraGameFrameworkDepositaryManager::getTexture(

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Lifetime.h"
 #include "tavril/VelmoraEventBus.h"
 #include "tavril/VelmoraSingleton.h"
 #include "tavril/depositary/VelmoraDepositaryType.h"
@@ -111,5 +112,5 @@ class VelmoraGameFrameworkDepositaryManager : public VelmoraSingleton<VelmoraGam
     std::vector<std::shared_ptr<VelmoraGameFrameworkAbstractMediaDepositary>> media_;
     std::map<std::string, std::size_t> mediaByName_;
     platform::Connection waiting_;
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    platform::Lifetime life_;
 };

@@ -101,13 +101,16 @@ std::shared_ptr<display::Sprite> VelmoraGameFrameworkAbstractForm::self() {
     return std::static_pointer_cast<display::Sprite>(shared_from_this());
 }
 
+platform::Owner VelmoraGameFrameworkAbstractForm::owner() {
+    return platform::Owner(weak_from_this(), life_);
+}
+
 // --- opening ---------------------------------------------------------------------------------------------
 
 void VelmoraGameFrameworkAbstractForm::ini() {
     if (opened_ || formDisposed_)
         return;
     opened_ = true;
-    auto keep = self();
     auto& fw = VelmoraGameFramework::instance();
 
     below_ = std::make_shared<display::Sprite>();
@@ -123,7 +126,7 @@ void VelmoraGameFrameworkAbstractForm::ini() {
     if (entry_->popup())
         popupOpening();
     if (auto layer = layer_.lock())
-        layer->addChild(keep);
+        layer->addChild(self());
 
     if (auto* juggler = FormEnvironment::juggler()) {
         for (const auto& movie : movies_) {
@@ -145,26 +148,22 @@ void VelmoraGameFrameworkAbstractForm::ini() {
     if (formDisposed_)
         return;
 
-    std::weak_ptr<display::DisplayObject> weak = keep;
     formOpenListener_ = fw.addEventListener(
         VelmoraGameFrameworkEvent::FORM_OPEN,
-        [weak](const VelmoraGameFrameworkEvent& e) {
-            auto form = std::static_pointer_cast<VelmoraGameFrameworkAbstractForm>(weak.lock());
-            if (!form || form->formDisposed_)
-                return;
+        [this](const VelmoraGameFrameworkEvent& e) {
             const auto* opened = e.get<Entry>("structure");
             if (opened && *opened && !(*opened)->popup())
-                form->disposeForm();
+                disposeForm();
         },
-        std::weak_ptr<const void>(alive_));
+        owner());
     if (browser()) {
         if (auto* stage = fw.stage()) {
-            nativeClicks_ = stage->onPointer.connect([weak](const platform::PointerEvent& p) {
-                if (p.phase != platform::PointerEvent::Phase::Ended)
-                    return;
-                if (auto form = std::static_pointer_cast<VelmoraGameFrameworkAbstractForm>(weak.lock()))
-                    form->onNativePointer(p.x, p.y);
-            });
+            nativeClicks_ = stage->onPointer.connect(
+                [this](const platform::PointerEvent& p) {
+                    if (p.phase == platform::PointerEvent::Phase::Ended)
+                        onNativePointer(p.x, p.y);
+                },
+                owner());
         }
     }
 }
@@ -249,7 +248,7 @@ void VelmoraGameFrameworkAbstractForm::buildElement(const VirtualDisplayObject& 
                 button->setUseHandCursor(true);
                 place(*button, record, item);
 
-                std::weak_ptr<const void> owner = alive_;
+                const platform::Owner owner = this->owner();
                 if (std::string sound = item.sound(); !sound.empty()) {
                     buttonListeners_.push_back(button->addEventListener(
                         display::Event::TRIGGERED,
@@ -387,7 +386,6 @@ void VelmoraGameFrameworkAbstractForm::popupOpening() {
 void VelmoraGameFrameworkAbstractForm::reportAction(const std::string& value) {
     if (formDisposed_)
         return;
-    auto keep = self();
     ActionEvent event(value);
     dispatchEvent(event);
     // A listener may have closed the screen (an instant change of screen): its hook does not run then.
@@ -471,11 +469,10 @@ void VelmoraGameFrameworkAbstractForm::disposeForm(std::any value) {
     if (formDisposed_)
         return;
     formDisposed_ = true;
-    auto keep = self();
     auto& fw = VelmoraGameFramework::instance();
 
     // Listeners owned by the form are skipped from now on, also in a dispatch under way.
-    alive_.reset();
+    life_.end();
     formOpenListener_.disconnect();
     nativeClicks_.disconnect();
 

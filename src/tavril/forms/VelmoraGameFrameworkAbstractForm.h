@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
 #include "platform/display/Button.h"
 #include "platform/display/Event.h"
@@ -122,6 +123,8 @@ class VelmoraGameFrameworkAbstractForm : public platform::display::Sprite {
     void detachButtons();
     void onNativePointer(float windowX, float windowY);
     std::shared_ptr<platform::display::Sprite> self();
+    // The form as the owner of its listeners: held while one runs, and none runs once it is disposed.
+    platform::Owner owner();
 
     // Weak: the screen layer holds the form, not the other way round.
     std::weak_ptr<platform::display::Sprite> layer_;
@@ -141,8 +144,8 @@ class VelmoraGameFrameworkAbstractForm : public platform::display::Sprite {
     std::vector<platform::Connection> buttonListeners_;
     platform::Connection formOpenListener_;
     platform::Connection nativeClicks_;
-    // Reset at disposal, so listeners registered with it as owner are skipped from then on.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Ends at disposal, so listeners owned by the form are skipped from then on.
+    platform::Lifetime life_;
     bool opened_ = false;
     bool closing_ = false;
     bool active_ = false;

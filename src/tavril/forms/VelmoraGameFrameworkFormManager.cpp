@@ -17,7 +17,7 @@ unsigned& popupCount() {
 VelmoraGameFrameworkFormManager::VelmoraGameFrameworkFormManager(Token) {
     popupCount() = 0;
     auto& fw = VelmoraGameFramework::instance();
-    std::weak_ptr<const void> owner = alive_;
+    const platform::Owner owner = life_;
     listeners_.push_back(fw.addEventListener(
         VelmoraGameFrameworkEvent::GATE_START, [](const auto&) {}, owner));
     listeners_.push_back(fw.addEventListener(
@@ -124,7 +124,6 @@ void VelmoraGameFrameworkFormManager::onGateClose() {
 }
 
 void VelmoraGameFrameworkFormManager::create(const Request& request) {
-    auto keep = alive_;
     const Entry& e = request.entry;
     std::string className = e->mainClass();
     std::shared_ptr<VelmoraGameFrameworkAbstractForm> form;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
 #include "platform/display/Sprite.h"
 #include "tavril/VelmoraSingleton.h"
@@ -92,7 +93,7 @@ class VelmoraGameFrameworkFormManager : public VelmoraSingleton<VelmoraGameFrame
     std::optional<Request> pending_;
     std::string currentName_;
     std::vector<std::shared_ptr<VelmoraGameFrameworkAbstractForm>> stack_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Lifetime life_;
     platform::Connection depositaryReady_;
     std::vector<platform::Connection> listeners_;
 };

@@ -87,7 +87,6 @@ class VelmoraGameFrameworkMusic : public VelmoraSingleton<VelmoraGameFrameworkMu
     std::shared_ptr<platform::Timer> timerUpdate_;
     std::map<std::string, std::shared_ptr<Track>> arrFastSoundChannels_;
     std::vector<std::shared_ptr<Track>> vectorSoundChannels_;
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     struct Connections;
     std::unique_ptr<Connections> connections_;
 };

@@ -10,8 +10,7 @@ VelmoraGameMultilanguageButton::VelmoraGameMultilanguageButton(
     if (button_)
         id_ = button_->text();
     listener_ = VelmoraGameFramework::instance().addEventListener(
-        VelmoraGameFrameworkEvent::FRAMEWORK_CHANGE_LANGUAGE, [this](const auto&) { show(); },
-        std::weak_ptr<const void>(alive_));
+        VelmoraGameFrameworkEvent::FRAMEWORK_CHANGE_LANGUAGE, [this](const auto&) { show(); }, life_);
     show();
 }
 
@@ -41,7 +40,7 @@ void VelmoraGameMultilanguageButton::show() {
 
 void VelmoraGameMultilanguageButton::dispose() {
     listener_.disconnect();
-    alive_.reset();
+    life_.end();
     button_.reset();
     id_.clear();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
 #include "platform/display/Button.h"
 
@@ -34,6 +35,6 @@ class VelmoraGameMultilanguageButton {
     std::string id_;
     std::string value_;
     bool uppercase_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Lifetime life_;
     platform::Connection listener_;
 };

@@ -21,11 +21,10 @@ VelmoraGameMultilanguageTextField::~VelmoraGameMultilanguageTextField() {
 }
 
 void VelmoraGameMultilanguageTextField::subscribe() {
-    if (listener_.connected() || !alive_)
+    if (listener_.connected() || life_.ended())
         return;
     listener_ = VelmoraGameFramework::instance().addEventListener(
-        VelmoraGameFrameworkEvent::FRAMEWORK_CHANGE_LANGUAGE, [this](const auto&) { show(); },
-        std::weak_ptr<const void>(alive_));
+        VelmoraGameFrameworkEvent::FRAMEWORK_CHANGE_LANGUAGE, [this](const auto&) { show(); }, life_);
 }
 
 void VelmoraGameMultilanguageTextField::setText(std::string text) {
@@ -58,7 +57,7 @@ void VelmoraGameMultilanguageTextField::show() {
 
 void VelmoraGameMultilanguageTextField::dispose() {
     listener_.disconnect();
-    alive_.reset();
+    life_.end();
     field_.reset();
     id_.clear();
 }

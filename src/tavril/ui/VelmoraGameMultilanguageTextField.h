@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
 #include "platform/display/TextField.h"
 
@@ -39,6 +40,6 @@ class VelmoraGameMultilanguageTextField {
     std::string id_;
     std::string value_;
     bool uppercase_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Lifetime life_;
     platform::Connection listener_;
 };

@@ -14,7 +14,7 @@ std::shared_ptr<VelmoraGameToggleSwitche2> VelmoraGameToggleSwitche2::create(
             if (auto t = weak.lock())
                 t->build();
         },
-        2, std::weak_ptr<const void>(toggle->alive_));
+        2, toggle->life_);
     return toggle;
 }
 
@@ -42,7 +42,8 @@ void VelmoraGameToggleSwitche2::build() {
 void VelmoraGameToggleSwitche2::iniEvents() {
     if (switchDisposed_)
         return;
-    std::weak_ptr<const void> owner = alive_;
+    // The switch is held while a trigger flips it, and the listeners stop at its disposal.
+    const platform::Owner owner(weak_from_this(), life_);
     if (onButton_) {
         onButton_->setTouchable(true);
         onListener_ = onButton_->addEventListener(
@@ -63,7 +64,6 @@ void VelmoraGameToggleSwitche2::clearEvents() {
 void VelmoraGameToggleSwitche2::flip() {
     if (switchDisposed_)
         return;
-    auto keep = shared_from_this();
     selected_ = !selected_;
     if (onButton_)
         onButton_->setVisible(selected_);
@@ -77,7 +77,7 @@ void VelmoraGameToggleSwitche2::dispose() {
         return;
     switchDisposed_ = true;
     clearEvents();
-    alive_.reset();
+    life_.end();
     if (onButton_)
         onButton_->removeFromParent(true);
     if (offButton_)

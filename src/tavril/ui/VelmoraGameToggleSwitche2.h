@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
 #include "platform/display/Button.h"
 #include "platform/display/Sprite.h"
@@ -47,5 +48,5 @@ class VelmoraGameToggleSwitche2 : public platform::display::Sprite {
     bool switchDisposed_ = false;
     std::shared_ptr<platform::display::Button> onButton_, offButton_;
     platform::Connection onListener_, offListener_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Lifetime life_;
 };

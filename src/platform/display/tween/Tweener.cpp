@@ -1,7 +1,5 @@
 #include "platform/display/tween/Tweener.h"
 
-#include <algorithm>
-
 #include "platform/base/Log.h"
 #include "platform/display/DisplayObject.h"
 
@@ -88,7 +86,8 @@ std::shared_ptr<Tween> Tweener::add(std::weak_ptr<const void> target, const void
     }
     auto t = std::make_shared<Tween>(std::move(target), key, display, frames, std::move(channels),
                                      std::move(options), ease);
-    tweens_.push_back(t);
+    // A tween stays until it ends or is killed; the list's connection is not needed.
+    tweens_.add(t).release();
     return t;
 }
 
@@ -129,14 +128,14 @@ void Tweener::removeTweens(const DisplayObject* target) {
 }
 
 void Tweener::removeTweens(const void* owner) {
-    for (auto& t : tweens_) {
+    tweens_.forEach([&](const std::shared_ptr<Tween>& t) {
         if (t->target() == owner)
             t->kill();
-    }
+    });
 }
 
 void Tweener::removeAll() {
-    for (auto& t : tweens_) t->kill();
+    tweens_.forEach([](const std::shared_ptr<Tween>& t) { t->kill(); });
 }
 
 bool Tweener::hasTweens(const DisplayObject* target) const {
@@ -144,22 +143,23 @@ bool Tweener::hasTweens(const DisplayObject* target) const {
 }
 
 bool Tweener::hasTweens(const void* owner) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& t) {
-        return t->target() == owner && !t->isDone() && !t->targetGone();
-    });
+    return tweens_.anyOf(
+        [&](const std::shared_ptr<Tween>& t) { return t->target() == owner && !t->targetGone(); });
 }
 
 std::size_t Tweener::count() const {
-    return static_cast<std::size_t>(std::count_if(
-        tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->isDone() && !t->targetGone(); }));
+    return tweens_.countIf([](const std::shared_ptr<Tween>& t) { return !t->targetGone(); });
 }
 
 void Tweener::advanceFrame() {
-    if (!paused_) {
-        const auto snapshot = tweens_;
-        for (const auto& t : snapshot) t->advanceFrame();
+    if (paused_) {
+        tweens_.compact();
+        return;
     }
-    std::erase_if(tweens_, [](const auto& t) { return t->isDone(); });
+    tweens_.visit([](const std::shared_ptr<Tween>& t) {
+        t->advanceFrame();
+        return true;
+    });
 }
 
 }  // namespace platform::display::tween

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/SnapshotList.h"
 #include "platform/display/tween/Tween.h"
 #include "platform/display/tween/TweenOptions.h"
 
@@ -65,7 +66,10 @@ class Tweener {
                                const DisplayObject* display, int frames, std::vector<Tween::Channel> channels,
                                TweenOptions options);
 
-    std::vector<std::shared_ptr<Tween>> tweens_;
+    struct Done {
+        bool operator()(const std::shared_ptr<Tween>& t) const { return t->isDone(); }
+    };
+    SnapshotList<std::shared_ptr<Tween>, Done> tweens_;
     bool paused_ = false;
 };
 
