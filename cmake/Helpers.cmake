@@ -1,4 +1,6 @@
-# tb_add_library(NAME DIR [DEPS ...]): a static library from every source in DIR.
+# tb_add_library(NAME [DEPS ...] [PRIVATE_DEPS ...]): a platform library from every source of the current
+# folder. It sees only src/platform (cmake/Layers.cmake); engines go in PRIVATE_DEPS, so that nothing above
+# the platform can include their headers.
 function(tb_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -6,7 +8,7 @@ function(tb_add_library name)
     tb_web_sources(${name} sources)
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${TB_ROOT_PLATFORM})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 

@@ -12,10 +12,10 @@ platform::ClassRegistry<TolvaniApi>& Preloader::portalClasses() {
     return registry;
 }
 
-platform::ClassRegistry<Trufflebash, platform::Stage&>& Preloader::mainClasses() {
-    static platform::ClassRegistry<Trufflebash, platform::Stage&> registry = [] {
-        platform::ClassRegistry<Trufflebash, platform::Stage&> r;
-        r.add("Trufflebash", [](platform::Stage& stage) { return std::make_shared<Trufflebash>(stage); });
+platform::ClassRegistry<Trufflebash, platform::NativeStage&>& Preloader::mainClasses() {
+    static platform::ClassRegistry<Trufflebash, platform::NativeStage&> registry = [] {
+        platform::ClassRegistry<Trufflebash, platform::NativeStage&> r;
+        r.add("Trufflebash", [](platform::NativeStage& stage) { return std::make_shared<Trufflebash>(stage); });
         return r;
     }();
     return registry;
@@ -31,7 +31,7 @@ bool& Preloader::facebookFlag() {
     return flag;
 }
 
-Preloader::Preloader(platform::Stage& stage, platform::Signal<const platform::FrameInfo&>& runtimeFrames,
+Preloader::Preloader(platform::NativeStage& stage, platform::Signal<const platform::FrameInfo&>& runtimeFrames,
                      std::function<bool()> programLoaded)
     : stage_(stage), runtimeFrames_(runtimeFrames), programLoaded_(std::move(programLoaded)) {
     auto& trace = VelmoraTraceModule::instance();

@@ -9,7 +9,7 @@
 #include "platform/runtime/FrameInfo.h"
 
 namespace platform {
-class Stage;
+class NativeStage;
 }
 class TolvaniApi;
 class Trufflebash;
@@ -26,7 +26,7 @@ class Preloader {
     // The portal classes by qualified name (the web build's page provides one; tests register stand-ins).
     static platform::ClassRegistry<TolvaniApi>& portalClasses();
     // The main classes by name; "Trufflebash" is registered from the start.
-    static platform::ClassRegistry<Trufflebash, platform::Stage&>& mainClasses();
+    static platform::ClassRegistry<Trufflebash, platform::NativeStage&>& mainClasses();
 
     // The portal found by the web road, or null (screens do without it then).
     static std::shared_ptr<TolvaniApi>& tolvaniApi();
@@ -34,7 +34,7 @@ class Preloader {
     static bool& facebookFlag();
 
     // `programLoaded` says whether the program is completely loaded (always, unless a test says not).
-    Preloader(platform::Stage& stage, platform::Signal<const platform::FrameInfo&>& runtimeFrames,
+    Preloader(platform::NativeStage& stage, platform::Signal<const platform::FrameInfo&>& runtimeFrames,
               std::function<bool()> programLoaded = {});
     ~Preloader();
     Preloader(const Preloader&) = delete;
@@ -47,7 +47,7 @@ class Preloader {
     void loadRoad();
     void start();
 
-    platform::Stage& stage_;
+    platform::NativeStage& stage_;
     platform::Signal<const platform::FrameInfo&>& runtimeFrames_;
     std::function<bool()> programLoaded_;
     platform::Connection waiting_;

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace platform {
-class Stage;
+class NativeStage;
 }
 
 // The publisher's portal interface as the web build finds it by its qualified class name
@@ -19,7 +19,7 @@ class TolvaniApi {
 
     // Hands the portal the stage and the game's short name; the portal calls onStart once it lets the
     // game start.
-    virtual void init(platform::Stage& stage, const std::string& shortName,
+    virtual void init(platform::NativeStage& stage, const std::string& shortName,
                       std::function<void()> onStart) = 0;
     // Whether the portal is a social network (some buttons and links are then hidden).
     virtual bool facebook() const = 0;

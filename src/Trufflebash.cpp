@@ -27,7 +27,7 @@
 #include "game/gates/GameGateBlinds.h"
 #include "game/gates/GameGateVertical2Part.h"
 #include "platform/display/tween/Tweener.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/extensions/VelmoraTraceModule.h"
@@ -65,7 +65,7 @@ VelmoraGameFrameworkMultilanguageWord word(const char* id, const char* rus, cons
 
 }  // namespace
 
-Trufflebash::Trufflebash(platform::Stage& stage) : stage_(stage) {
+Trufflebash::Trufflebash(platform::NativeStage& stage) : stage_(stage) {
     formsXml_ = readXml(FORMS_XML);
     packsXml_ = readXml(PACKS_XML);
     appXml_ = readXml(APPLICATION_XML);
@@ -75,8 +75,8 @@ Trufflebash::~Trufflebash() = default;
 
 std::string Trufflebash::fittingMode(double width, double height) {
     if (!(width > 0) || !(height > 0)) {
-        width = platform::Stage::kDesignWidth;
-        height = platform::Stage::kDesignHeight;
+        width = platform::NativeStage::kDesignWidth;
+        height = platform::NativeStage::kDesignHeight;
     }
     const double longer = std::max(width, height);
     const double shorter = std::min(width, height);

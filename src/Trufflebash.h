@@ -10,7 +10,7 @@
 #include "tavril/language/VelmoraGameFrameworkMultilanguageWord.h"
 
 namespace platform {
-class Stage;
+class NativeStage;
 }
 namespace pugi {
 class xml_document;
@@ -30,7 +30,7 @@ class Trufflebash {
     static constexpr const char* APPLICATION_XML = "data/application.xml";
     static constexpr const char* PREROLL = "preroll/preroll.png";
 
-    explicit Trufflebash(platform::Stage& stage);
+    explicit Trufflebash(platform::NativeStage& stage);
     ~Trufflebash();
     Trufflebash(const Trufflebash&) = delete;
     Trufflebash& operator=(const Trufflebash&) = delete;
@@ -54,7 +54,7 @@ class Trufflebash {
     void handlerActive();
     void handlerContextError();
 
-    platform::Stage& stage_;
+    platform::NativeStage& stage_;
     bool debug_ = false;
     std::optional<double> curFR_;
     std::shared_ptr<const pugi::xml_document> formsXml_;

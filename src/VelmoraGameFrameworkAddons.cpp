@@ -15,7 +15,7 @@
 #include "platform/display/Texture.h"
 #include "platform/display/tween/Tweener.h"
 #include "platform/runtime/LocalStore.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "platform/runtime/UrlOpener.h"
 #include "tavril/IDisplayLayer.h"
 #include "tavril/VelmoraEnvironment.h"
@@ -163,7 +163,7 @@ bool VelmoraGameFrameworkAddons::iPad() {
 
 // --- start-up values ----------------------------------------------------------------------------------
 
-void VelmoraGameFrameworkAddons::setStage(platform::Stage* stage) {
+void VelmoraGameFrameworkAddons::setStage(platform::NativeStage* stage) {
     stage_ = stage;
 }
 
@@ -587,7 +587,7 @@ std::uint32_t VelmoraGameFrameworkAddons::darkenColor(std::uint32_t c, double pe
     return combineRGB(ch(extractRed(c)), ch(extractGreen(c)), ch(extractBlue(c)));
 }
 
-std::uint32_t VelmoraGameFrameworkAddons::getColorAverage(const platform::Image& picture) {
+std::uint32_t VelmoraGameFrameworkAddons::getColorAverage(const platform::Bitmap& picture) {
     if (picture.empty())
         return 0;
     std::uint64_t r = 0, g = 0, b = 0;
@@ -730,7 +730,7 @@ constexpr double kWindowRight = 720;  // the right end of the track's window
 
 }  // namespace
 
-void VelmoraGameFrameworkAddons::ini(platform::Stage* stage, const std::string& storeName,
+void VelmoraGameFrameworkAddons::ini(platform::NativeStage* stage, const std::string& storeName,
                                      PictureSource preroll, PictureSource border,
                                      std::shared_ptr<const pugi::xml_document> descriptor,
                                      const std::string& language, std::uint32_t adsPos, bool debug,
@@ -804,18 +804,18 @@ void VelmoraGameFrameworkAddons::showPreroll() {
         return;
     }
     loadPicture(prerollSource_,
-                [this](std::shared_ptr<const platform::Image> picture) { placePreroll(std::move(picture)); });
+                [this](std::shared_ptr<const platform::Bitmap> picture) { placePreroll(std::move(picture)); });
     loadPicture(borderSource_,
-                [this](std::shared_ptr<const platform::Image> picture) { drawBorder(std::move(picture)); });
+                [this](std::shared_ptr<const platform::Bitmap> picture) { drawBorder(std::move(picture)); });
 }
 
 void VelmoraGameFrameworkAddons::loadPicture(
-    const PictureSource& source, std::function<void(std::shared_ptr<const platform::Image>)> use) {
+    const PictureSource& source, std::function<void(std::shared_ptr<const platform::Bitmap>)> use) {
     if (const auto* path = std::get_if<std::string>(&source)) {
         const std::string file = *path;
         asyncLoadImage(
             file, platform::guarded(life_, [file, use = std::move(use)](
-                                               std::shared_ptr<const platform::Image> picture) {
+                                               std::shared_ptr<const platform::Bitmap> picture) {
                 if (!picture) {
                     VelmoraTraceModule::instance().log(
                         {"Error VelmoraGameFrameworkAddons: the picture '" + file + "' could not be loaded"});
@@ -824,7 +824,7 @@ void VelmoraGameFrameworkAddons::loadPicture(
             }));
         return;
     }
-    if (const auto* picture = std::get_if<std::shared_ptr<const platform::Image>>(&source)) {
+    if (const auto* picture = std::get_if<std::shared_ptr<const platform::Bitmap>>(&source)) {
         use(*picture);
         return;
     }
@@ -832,7 +832,7 @@ void VelmoraGameFrameworkAddons::loadPicture(
     stepDone();
 }
 
-void VelmoraGameFrameworkAddons::placePreroll(std::shared_ptr<const platform::Image> picture) {
+void VelmoraGameFrameworkAddons::placePreroll(std::shared_ptr<const platform::Bitmap> picture) {
     auto& trace = VelmoraTraceModule::instance();
     auto native = nativeStage();
     // A picture that failed, or that arrives once the preroll was asked to go, counts as a done step but
@@ -972,7 +972,7 @@ void VelmoraGameFrameworkAddons::onProgress(double progress) {
         [fill] { return static_cast<double>(fill->x()); }, [clip](double x) { clip(x); }, target);
 }
 
-void VelmoraGameFrameworkAddons::drawBorder(std::shared_ptr<const platform::Image> picture) {
+void VelmoraGameFrameworkAddons::drawBorder(std::shared_ptr<const platform::Bitmap> picture) {
     auto native = nativeStage();
     if (picture && !picture->empty() && native) {
         const ViewRectangle r = prerollRect();

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/base/Image.h"
+#include "platform/base/Bitmap.h"
 #include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
 #include "platform/runtime/FrameInfo.h"
@@ -22,7 +22,7 @@
 
 namespace platform {
 class LocalStore;
-class Stage;
+class NativeStage;
 }  // namespace platform
 namespace platform::display {
 class DisplayObject;
@@ -93,12 +93,12 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
 
     // --- start-up -------------------------------------------------------------------------------------
     // A preroll or border picture: a package path, a decoded picture, or nothing.
-    using PictureSource = std::variant<std::monostate, std::string, std::shared_ptr<const platform::Image>>;
+    using PictureSource = std::variant<std::monostate, std::string, std::shared_ptr<const platform::Bitmap>>;
 
     // The start-up (once): the stage, the framework's store name (not used here), the preroll picture and
     // the border picture, the application descriptor, a language code and the ads position (both not used
     // here), the debug flag and the fitting mode. A second call is logged and ignored.
-    void ini(platform::Stage* stage, const std::string& storeName, PictureSource preroll,
+    void ini(platform::NativeStage* stage, const std::string& storeName, PictureSource preroll,
              PictureSource border, std::shared_ptr<const pugi::xml_document> descriptor,
              const std::string& language = "ENG", std::uint32_t adsPos = 0, bool debug = false,
              const std::string& scale = SCALE_SHOW_ALL);
@@ -146,8 +146,8 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     bool iPad();
 
     // --- start-up values ------------------------------------------------------------------------------
-    platform::Stage* stage() const { return stage_; }
-    void setStage(platform::Stage* stage);
+    platform::NativeStage* stage() const { return stage_; }
+    void setStage(platform::NativeStage* stage);
     bool debug() const { return debug_; }
     void setDebug(bool debug) { debug_ = debug; }
     const std::string& scaleMode() const { return scaleMode_; }
@@ -239,7 +239,7 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     IVelmoraFaceBookInterface& facebook();
     VelmoraDevicesModule& devices();
     // The application icon for share sheets: none in this game.
-    std::shared_ptr<const platform::Image> iconBitmapData() const { return nullptr; }
+    std::shared_ptr<const platform::Bitmap> iconBitmapData() const { return nullptr; }
 
     // The phrase dictionary's language.
     const std::string& language() const;
@@ -249,7 +249,7 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     // Every callback runs later from the main loop, never inside the call; every failure arrives as null.
     // Loaded files are data only. Relative paths resolve inside the package folder.
     using BytesDone = std::function<void(std::shared_ptr<const std::vector<std::uint8_t>>)>;
-    using ImageDone = std::function<void(std::shared_ptr<const platform::Image>)>;
+    using ImageDone = std::function<void(std::shared_ptr<const platform::Bitmap>)>;
     using XmlDone = std::function<void(std::shared_ptr<const pugi::xml_document>)>;
     void asyncLoadBytes(const std::string& path, BytesDone callback);
     // A picture. When the callback throws, the error is logged and the callback is called once more
@@ -297,7 +297,7 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     static std::uint32_t brightenColor(std::uint32_t c, double percent);
     static std::uint32_t darkenColor(std::uint32_t c, double percent);
     // The mean colour (0xRRGGBB) of 25 sample pixels on a 5 by 5 grid.
-    static std::uint32_t getColorAverage(const platform::Image& picture);
+    static std::uint32_t getColorAverage(const platform::Bitmap& picture);
     // Fades the display layer's stage colour from one colour to another over that many display frames,
     // then calls onComplete (errors from it are ignored). A new fade cancels the one under way.
     void changeStageColor(std::uint32_t from, std::uint32_t to, int frames = 30,
@@ -315,10 +315,10 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
   private:
     void showPreroll();
     void loadPicture(const PictureSource& source,
-                     std::function<void(std::shared_ptr<const platform::Image>)> use);
-    void placePreroll(std::shared_ptr<const platform::Image> picture);
+                     std::function<void(std::shared_ptr<const platform::Bitmap>)> use);
+    void placePreroll(std::shared_ptr<const platform::Bitmap> picture);
     void fillBar();
-    void drawBorder(std::shared_ptr<const platform::Image> picture);
+    void drawBorder(std::shared_ptr<const platform::Bitmap> picture);
     void onProgress(double progress);
     void contextCreated();
     void registerActivation();
@@ -336,7 +336,7 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     platform::PlatformProfile profile_;
     std::string os_;
     ViewRectangle resolution_{0, 0, 1024, 768};
-    platform::Stage* stage_ = nullptr;
+    platform::NativeStage* stage_ = nullptr;
     bool debug_ = false;
     std::string scaleMode_ = SCALE_SHOW_ALL;
     std::string moreGamesUrl_;

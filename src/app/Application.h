@@ -11,7 +11,7 @@
 #include "platform/runtime/Loader.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/PlatformProfile.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "platform/runtime/StoreDirectory.h"
 #include "platform/runtime/sdl/SdlEventSource.h"
 #include "platform/runtime/sdl/SdlWindow.h"
@@ -65,7 +65,7 @@ class Application {
 
     const AppOptions& options() const { return options_; }
     platform::Clock& clock() { return clock_; }
-    platform::Stage& stage() { return stage_; }
+    platform::NativeStage& stage() { return stage_; }
     platform::MainLoop& mainLoop() { return loop_; }
     platform::Loader& loader() { return loader_; }
     // Valid after a successful start().
@@ -79,7 +79,7 @@ class Application {
     AppOptions options_;
     std::ostream& err_;
     platform::SteadyClock clock_;
-    platform::Stage stage_;
+    platform::NativeStage stage_;
     platform::MainLoop loop_;
     platform::Loader loader_;
     std::unique_ptr<platform::StoreDirectory> stores_;

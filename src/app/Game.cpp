@@ -41,7 +41,7 @@ void Game::start() {
     if (preloader_)
         return;
     platform::SdlWindow* window = app_.window();
-    platform::Stage& runtimeStage = app_.stage();
+    platform::NativeStage& runtimeStage = app_.stage();
     platform::MainLoop& loop = app_.mainLoop();
 
     VelmoraEnvironment env;
@@ -65,8 +65,8 @@ void Game::start() {
 
     if (window)
         renderer_ = std::make_unique<platform::display::Renderer>(window->renderer());
-    stage_ = std::make_shared<platform::display::Stage>(platform::Stage::kDesignWidth,
-                                                        platform::Stage::kDesignHeight);
+    stage_ = std::make_shared<platform::display::Stage>(platform::NativeStage::kDesignWidth,
+                                                        platform::NativeStage::kDesignHeight);
     stage_->setWindowSize(runtimeStage.width(), runtimeStage.height());
     layer_ = std::make_shared<GameDisplayLayer>(stage_, renderer_.get());
     // The display layer draws every frame from now on.

@@ -5,7 +5,7 @@
 #include "VelmoraGameFrameworkAddonsEvents.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/LocalStore.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/VelmoraGameFrameworkContainer.h"
 #include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
@@ -16,7 +16,37 @@
 #include "tavril/media/VelmoraGameFrameworkMusic.h"
 #include "tavril/media/VelmoraGameFrameworkSound.h"
 
-VelmoraGameFramework::VelmoraGameFramework(Token) {}
+namespace {
+
+// The localisation sits below the framework: it reaches the framework's store, log and bus through these.
+const bool localisationBound = [] {
+    VelmoraGameFrameworkLocalisation::bind(VelmoraGameFrameworkLocalisation::Host{
+        [] {
+            auto stored =
+                VelmoraGameFramework::instance().getLocalStore(VelmoraGameFrameworkLocalisation::STORE_KEY);
+            return stored && stored->is_string() ? std::optional<std::string>(stored->get<std::string>())
+                                                 : std::nullopt;
+        },
+        [](const std::string& language) {
+            VelmoraGameFramework::instance().setLocalStore(VelmoraGameFrameworkLocalisation::STORE_KEY,
+                                                           language);
+        },
+        [](const std::optional<std::string>& code, const std::string& language) {
+            VelmoraGameFramework::instance().log(
+                {"LANGUAGE", code ? nlohmann::json(*code) : nlohmann::json(), language});
+        },
+        [] {
+            VelmoraGameFramework::instance().dispatchEventWith(
+                VelmoraGameFrameworkEvent::FRAMEWORK_CHANGE_LANGUAGE);
+        }});
+    return true;
+}();
+
+}  // namespace
+
+VelmoraGameFramework::VelmoraGameFramework(Token) {
+    (void)localisationBound;
+}
 
 VelmoraGameFramework::~VelmoraGameFramework() = default;
 
@@ -86,7 +116,7 @@ bool VelmoraGameFramework::goToForm(const std::string& name, OptionalFormParams 
 // --- start-up chain -----------------------------------------------------------------------------------
 
 void VelmoraGameFramework::ini(
-    platform::Stage* stage, const std::string& appleId, std::optional<std::string> doPreroll,
+    platform::NativeStage* stage, const std::string& appleId, std::optional<std::string> doPreroll,
     std::optional<std::string> doPrerollBorder, std::shared_ptr<const pugi::xml_document> appXml,
     std::shared_ptr<const pugi::xml_document> formXml, std::vector<VelmoraDepositaryType> depositaries,
     std::vector<VelmoraGameFrameworkGatesManager::GateClass> gates, std::vector<FormClass> forms,

@@ -21,7 +21,7 @@
 
 namespace platform {
 class LocalStore;
-class Stage;
+class NativeStage;
 }  // namespace platform
 namespace platform::display {
 class Sprite;
@@ -97,7 +97,7 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
     // position, the debug flag and the fitting mode ("all" or "no_border"). Without a stage it logs
     // "Error VelmoraGameFramework: stage is not defined" and stops. The program is always loaded here, so
     // the start-up proper has run when ini returns: the store is open and the add-ons are started.
-    void ini(platform::Stage* stage, const std::string& appleId, std::optional<std::string> doPreroll,
+    void ini(platform::NativeStage* stage, const std::string& appleId, std::optional<std::string> doPreroll,
              std::optional<std::string> doPrerollBorder, std::shared_ptr<const pugi::xml_document> appXml,
              std::shared_ptr<const pugi::xml_document> formXml,
              std::vector<VelmoraDepositaryType> depositaries,
@@ -161,8 +161,8 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
     void log(const std::vector<nlohmann::json>& values);
 
     // --- accessors ------------------------------------------------------------------------------------
-    platform::Stage* stage() const { return stage_; }
-    void setStage(platform::Stage* stage) { stage_ = stage; }
+    platform::NativeStage* stage() const { return stage_; }
+    void setStage(platform::NativeStage* stage) { stage_ = stage; }
     bool debug() const { return bDebug_; }
     void setDebug(bool debug) { bDebug_ = debug; }
     IDisplayLayer* tavril() const { return addons().tavril(); }
@@ -235,7 +235,7 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
     std::vector<platform::Connection> standing_;
     platform::Lifetime life_;
 
-    platform::Stage* stage_ = nullptr;
+    platform::NativeStage* stage_ = nullptr;
     bool bDebug_ = false;
     std::string stAppleId_;
     VelmoraEventBus bus_;

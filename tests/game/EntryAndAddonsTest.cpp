@@ -25,7 +25,7 @@ PortalScript portal;
 
 class StandInPortal : public TolvaniApi {
   public:
-    void init(platform::Stage&, const std::string& shortName, std::function<void()> onStart) override {
+    void init(platform::NativeStage&, const std::string& shortName, std::function<void()> onStart) override {
         portal.shortName = shortName;
         portal.onStart = std::move(onStart);
     }
@@ -44,14 +44,14 @@ class Entry : public FrameworkFixture {
         portal = {};
         Preloader::tolvaniApi().reset();
         Preloader::facebookFlag() = false;
-        Preloader::mainClasses().add("Trufflebash", [this](platform::Stage&) {
+        Preloader::mainClasses().add("Trufflebash", [this](platform::NativeStage&) {
             ++made;
             return std::shared_ptr<Trufflebash>();
         });
     }
     void TearDown() override {
         Preloader::mainClasses().add("Trufflebash",
-                                     [](platform::Stage& s) { return std::make_shared<Trufflebash>(s); });
+                                     [](platform::NativeStage& s) { return std::make_shared<Trufflebash>(s); });
         Preloader::portalClasses().add(TolvaniApi::CLASS_NAME, nullptr);
         FrameworkFixture::TearDown();
     }
@@ -65,7 +65,7 @@ class Entry : public FrameworkFixture {
     }
 
     int made = 0;
-    platform::Stage stage;
+    platform::NativeStage stage;
     platform::Signal<const platform::FrameInfo&> runtimeFrames;
 };
 
@@ -175,7 +175,7 @@ class AddonsStartUp : public FrameworkFixture {
         return static_cast<int>(std::count(events.begin(), events.end(), type));
     }
 
-    platform::Stage stage;
+    platform::NativeStage stage;
     std::shared_ptr<FakeDisplayLayer> layer = std::make_shared<FakeDisplayLayer>();
     platform::Signal<> context, error;
     platform::Signal<const platform::FrameInfo&> nativeFrames;

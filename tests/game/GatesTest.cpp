@@ -15,7 +15,7 @@
 #include "platform/base/MainQueue.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/PlatformProfile.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
@@ -96,7 +96,7 @@ class Gates : public ::testing::Test {
     }
 
     fs::path data_;
-    platform::Stage runtimeStage_;
+    platform::NativeStage runtimeStage_;
     platform::Signal<const platform::FrameInfo&> nativeFrames_;
     std::shared_ptr<display::Stage> stage_;
     std::shared_ptr<app::GameDisplayLayer> layer_;

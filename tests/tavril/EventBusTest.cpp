@@ -182,7 +182,7 @@ TEST_F(Facade, LogWritesTheValuesAsOneCommaJoinedListUnderSystem) {
 }
 
 TEST_F(Facade, FramesBySecondsRoundHalfUpAndNeverWrap) {
-    platform::Stage stage;
+    platform::NativeStage stage;
     auto& fw = VelmoraGameFramework::instance();
     fw.setStage(&stage);
     struct Case {

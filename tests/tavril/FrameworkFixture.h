@@ -14,7 +14,7 @@
 #include "platform/base/MainQueue.h"
 #include "platform/extensions/ExtensionRegistry.h"
 #include "platform/runtime/PlatformProfile.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "tavril/IDisplayLayer.h"
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/VelmoraGameFramework.h"

@@ -32,10 +32,10 @@ TEST(Colours, ChannelArithmetic) {
 }
 
 TEST(Colours, AverageOfTheSampleGrid) {
-    platform::Image one{1, 1, {10, 20, 30, 255}};
+    platform::Bitmap one{1, 1, {10, 20, 30, 255}};
     EXPECT_EQ(A::getColorAverage(one), 0x0A141Eu);
     // 5 x 5, every sample a pixel; one white pixel among black ones: 255 / 25 = 10.2 -> 10.
-    platform::Image grid{5, 5, std::vector<std::uint8_t>(5 * 5 * 4, 0)};
+    platform::Bitmap grid{5, 5, std::vector<std::uint8_t>(5 * 5 * 4, 0)};
     for (int i = 0; i < 3; ++i) grid.rgba[(2 * 5 + 3) * 4 + i] = 255;
     EXPECT_EQ(A::getColorAverage(grid), 0x0A0A0Au);
 }

@@ -133,7 +133,7 @@ TEST_F(Viewport, WebBuildFitsTheNativeStage) {
     auto& addons = VelmoraGameFrameworkAddons::instance();
     addons.setResolution({0, 0, 768, 1364});
     addons.setScaleMode("no_border");
-    platform::Stage stage;
+    platform::NativeStage stage;
     stage.setSize(2048, 1536);  // any way round: the shorter side is the width in portrait
     addons.setStage(&stage);
     auto layer = std::make_shared<FakeDisplayLayer>();

@@ -7,7 +7,7 @@
 #include "game/games/GameAddonsServices.h"
 #include "game/games/GameNatificator.h"
 #include "platform/runtime/LocalStore.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/extensions/VelmoraTraceModule.h"
@@ -360,7 +360,7 @@ GameServices& GameEngine::services() {
 // --- helpers --------------------------------------------------------------------------------------------
 
 std::uint32_t GameEngine::getNewFrames(std::uint32_t frames) const {
-    const platform::Stage* stage = VelmoraGameFramework::instance().stage();
+    const platform::NativeStage* stage = VelmoraGameFramework::instance().stage();
     const double rate = stage ? stage->frameRate() : 60.0;
     const double scaled = std::floor(rate * frames / 60.0 + 0.5);
     if (!(scaled > 0))

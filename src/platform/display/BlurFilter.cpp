@@ -88,10 +88,10 @@ int BlurFilter::padding() const {
     return spread + (kind_ == Kind::DropShadow ? static_cast<int>(std::ceil(std::abs(distance))) : 0);
 }
 
-platform::Image BlurFilter::apply(const platform::Image& src) const {
+platform::Bitmap BlurFilter::apply(const platform::Bitmap& src) const {
     const int w = src.width, h = src.height;
     const std::size_t n = static_cast<std::size_t>(w) * h;
-    platform::Image out = src;
+    platform::Bitmap out = src;
     if (kind_ == Kind::Blur) {
         // Blur premultiplied colours so transparent pixels do not bleed their colour.
         std::vector<float> ch[4];

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/display/Filter.h"
+#include "platform/display/FragmentFilter.h"
 
 namespace platform::display {
 
 // A blur of the picture, or a glow or drop shadow: the picture's outline, blurred, coloured and
 // strengthened, drawn beneath the picture (the shadow moved by `distance` along `angle`, in degrees,
 // clockwise from the x axis). Blur amounts are in pixels.
-class BlurFilter : public Filter {
+class BlurFilter : public FragmentFilter {
   public:
     enum class Kind { Blur, Glow, DropShadow };
 
@@ -32,7 +32,7 @@ class BlurFilter : public Filter {
     float angle = 45;
 
     int padding() const override;
-    platform::Image apply(const platform::Image& source) const override;
+    platform::Bitmap apply(const platform::Bitmap& source) const override;
 
   private:
     Kind kind_;

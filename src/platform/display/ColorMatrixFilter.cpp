@@ -40,8 +40,8 @@ void ColorMatrixFilter::adjustBrightness(float s) {
     concat({1, 0, 0, 0, o, 0, 1, 0, 0, o, 0, 0, 1, 0, o, 0, 0, 0, 1, 0});
 }
 
-platform::Image ColorMatrixFilter::apply(const platform::Image& source) const {
-    platform::Image out = source;
+platform::Bitmap ColorMatrixFilter::apply(const platform::Bitmap& source) const {
+    platform::Bitmap out = source;
     for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
         const float in[4] = {static_cast<float>(source.rgba[i]), static_cast<float>(source.rgba[i + 1]),
                              static_cast<float>(source.rgba[i + 2]), static_cast<float>(source.rgba[i + 3])};

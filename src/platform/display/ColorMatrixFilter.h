@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "platform/display/Filter.h"
+#include "platform/display/FragmentFilter.h"
 
 namespace platform::display {
 
 // A 4 x 5 colour matrix applied to every pixel (straight alpha):
 //   R' = m[0]*R + m[1]*G + m[2]*B + m[3]*A + m[4], and likewise G' (m[5..9]), B' (m[10..14]),
 //   A' (m[15..19]); channels and offsets in 0..255.
-class ColorMatrixFilter : public Filter {
+class ColorMatrixFilter : public FragmentFilter {
   public:
     using Matrix = std::array<float, 20>;
 
@@ -26,7 +26,7 @@ class ColorMatrixFilter : public Filter {
     // -1 black, 0 unchanged, 1 white (adds s * 255 to each colour channel).
     void adjustBrightness(float s);
 
-    platform::Image apply(const platform::Image& source) const override;
+    platform::Bitmap apply(const platform::Bitmap& source) const override;
 
   private:
     Matrix m_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/Filter.h"
+#include "platform/display/FragmentFilter.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -192,7 +192,7 @@ void DisplayObject::dispose() {
     filterCache_.reset();
 }
 
-void DisplayObject::setFilters(std::vector<std::shared_ptr<Filter>> filters) {
+void DisplayObject::setFilters(std::vector<std::shared_ptr<FragmentFilter>> filters) {
     std::erase(filters, nullptr);
     filters_ = std::move(filters);
     filterCache_.reset();
@@ -201,8 +201,8 @@ void DisplayObject::setFilters(std::vector<std::shared_ptr<Filter>> filters) {
     contentChanged();
 }
 
-void DisplayObject::setFilter(std::shared_ptr<Filter> filter) {
-    std::vector<std::shared_ptr<Filter>> list;
+void DisplayObject::setFilter(std::shared_ptr<FragmentFilter> filter) {
+    std::vector<std::shared_ptr<FragmentFilter>> list;
     if (filter)
         list.push_back(std::move(filter));
     setFilters(std::move(list));
@@ -274,7 +274,7 @@ void DisplayObject::drawFiltered(Renderer& renderer, const Matrix& matrix, float
         constexpr int kMaxSide = 4096;
         if (b.width > 0 && b.height > 0 && w <= kMaxSide && h <= kMaxSide) {
             cache->drawingSource = true;
-            platform::Image img =
+            platform::Bitmap img =
                 renderer.renderToImage(*this, Matrix::translation(pad - b.x, pad - b.y), w, h);
             cache->drawingSource = false;
             for (const auto& f : filters_) {

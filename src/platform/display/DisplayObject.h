@@ -10,7 +10,7 @@
 
 namespace platform::display {
 
-class Filter;
+class FragmentFilter;
 class Renderer;
 class Sprite;
 class Stage;
@@ -90,9 +90,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     // Filters applied in order to the object's picture, which is rendered once into a cached texture
     // and drawn again until the object or its content changes.
     // After changing a filter's settings, call contentChanged() (or set the filters again).
-    void setFilters(std::vector<std::shared_ptr<Filter>> filters);
-    void setFilter(std::shared_ptr<Filter> filter);
-    const std::vector<std::shared_ptr<Filter>>& filters() const { return filters_; }
+    void setFilters(std::vector<std::shared_ptr<FragmentFilter>> filters);
+    void setFilter(std::shared_ptr<FragmentFilter> filter);
+    const std::vector<std::shared_ptr<FragmentFilter>>& filters() const { return filters_; }
 
     // Events of a bubbling type run along the parent chain: this object, its parent, and so on.
     void dispatchEvent(Event& event) override;
@@ -130,7 +130,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     mutable Matrix local_;
     mutable bool localDirty_ = true;
 
-    std::vector<std::shared_ptr<Filter>> filters_;
+    std::vector<std::shared_ptr<FragmentFilter>> filters_;
     struct FilterCache;
     std::shared_ptr<FilterCache> filterCache_;
 };

@@ -85,7 +85,7 @@ void* Renderer::handleFor(const Texture& texture) {
     }
     if (page->uploadFailed_)
         return nullptr;
-    const platform::Image& img = page->image_;
+    const platform::Bitmap& img = page->image_;
     if (img.empty()) {
         page->uploadFailed_ = true;
         platform::log("display", "Error. Renderer: a texture page has no pixels left to upload");
@@ -104,7 +104,7 @@ void* Renderer::handleFor(const Texture& texture) {
     page->handle_ = tex;
     page->owner_ = state_;
     page->ownerKey_ = state_.get();
-    page->image_ = platform::Image{};
+    page->image_ = platform::Bitmap{};
     state_->pages.insert(page);
     return tex;
 }
@@ -187,8 +187,8 @@ void Renderer::setClip(std::optional<Rectangle> clip) {
 
 namespace {
 
-platform::Image readTarget(SDL_Renderer* sdl, int w, int h) {
-    platform::Image img;
+platform::Bitmap readTarget(SDL_Renderer* sdl, int w, int h) {
+    platform::Bitmap img;
     img.width = w;
     img.height = h;
     img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
@@ -201,7 +201,7 @@ platform::Image readTarget(SDL_Renderer* sdl, int w, int h) {
 
 }  // namespace
 
-platform::Image Renderer::renderToImage(DisplayObject& object, const Matrix& matrix, int width, int height) {
+platform::Bitmap Renderer::renderToImage(DisplayObject& object, const Matrix& matrix, int width, int height) {
     if (width <= 0 || height <= 0)
         return {};
     flush();
@@ -223,7 +223,7 @@ platform::Image Renderer::renderToImage(DisplayObject& object, const Matrix& mat
     SDL_RenderClear(sdl_);
     object.draw(*this, matrix, 1);
     flush();
-    platform::Image img = readTarget(sdl_, width, height);
+    platform::Bitmap img = readTarget(sdl_, width, height);
     SDL_SetRenderTarget(sdl_, previous);
     SDL_RenderSetClipRect(sdl_, clipped ? &clip : nullptr);
     SDL_DestroyTexture(target);
@@ -238,7 +238,7 @@ platform::Image Renderer::renderToImage(DisplayObject& object, const Matrix& mat
     return img;
 }
 
-platform::Image Renderer::readPixels() {
+platform::Bitmap Renderer::readPixels() {
     flush();
     return readTarget(sdl_, outputWidth(), outputHeight());
 }

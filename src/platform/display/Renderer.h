@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/base/Image.h"
+#include "platform/base/Bitmap.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Texture.h"
 
@@ -48,10 +48,10 @@ class Renderer {
 
     // Draws `object` (its own space mapped by `matrix`) into a transparent picture of the given pixel
     // size and reads it back, with straight alpha. Empty on failure.
-    platform::Image renderToImage(DisplayObject& object, const Matrix& matrix, int width, int height);
+    platform::Bitmap renderToImage(DisplayObject& object, const Matrix& matrix, int width, int height);
 
     // The pixels of the current output (the frame just drawn, before it is presented).
-    platform::Image readPixels();
+    platform::Bitmap readPixels();
 
     // SDL draw calls since the last resetStats().
     int drawCalls() const { return drawCalls_; }

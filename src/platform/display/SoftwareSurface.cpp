@@ -34,8 +34,8 @@ std::uint32_t SoftwareSurface::pixel(int x, int y) const {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-platform::Image SoftwareSurface::toImage() const {
-    platform::Image img;
+platform::Bitmap SoftwareSurface::toImage() const {
+    platform::Bitmap img;
     if (!surface_)
         return img;
     img.width = width_;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/base/Image.h"
+#include "platform/base/Bitmap.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -26,7 +26,7 @@ class SoftwareSurface {
 
     // The pixel as 0xRRGGBBAA; 0 outside the surface.
     std::uint32_t pixel(int x, int y) const;
-    platform::Image toImage() const;
+    platform::Bitmap toImage() const;
 
   private:
     int width_, height_;

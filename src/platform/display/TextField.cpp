@@ -262,7 +262,7 @@ void TextField::update() {
     if (maxX > minX)
         textBounds_ = {minX, static_cast<float>(top), maxX - minX, static_cast<float>(total)};
 
-    platform::Image img;
+    platform::Bitmap img;
     img.width = boxW;
     img.height = boxH;
     img.rgba.resize(static_cast<std::size_t>(boxW) * boxH * 4);

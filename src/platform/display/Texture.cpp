@@ -14,7 +14,7 @@ Texture::Page::~Page() {
     Renderer::forgetPage(*this);
 }
 
-std::shared_ptr<Texture> Texture::fromImage(platform::Image image) {
+std::shared_ptr<Texture> Texture::fromImage(platform::Bitmap image) {
     if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
         return nullptr;
     const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
@@ -35,7 +35,7 @@ std::shared_ptr<Texture> Texture::fromPngFile(const std::string& path) {
         platform::log("display", "Error. Texture: cannot convert '" + path + "': " + SDL_GetError());
         return nullptr;
     }
-    platform::Image image;
+    platform::Bitmap image;
     image.width = rgba->w;
     image.height = rgba->h;
     image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);

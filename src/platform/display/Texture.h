@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/base/Image.h"
+#include "platform/base/Bitmap.h"
 #include "platform/display/Rectangle.h"
 
 namespace platform::display {
@@ -20,7 +20,7 @@ class Texture {
     // The pixels of a page, and its renderer-side copy once uploaded.
     class Page {
       public:
-        explicit Page(platform::Image image)
+        explicit Page(platform::Bitmap image)
             : image_(std::move(image)), width_(image_.width), height_(image_.height) {}
         ~Page();
         Page(const Page&) = delete;
@@ -29,11 +29,11 @@ class Texture {
         int width() const { return width_; }
         int height() const { return height_; }
         // The pixels not yet handed to a renderer (empty afterwards).
-        const platform::Image& pixels() const { return image_; }
+        const platform::Bitmap& pixels() const { return image_; }
 
       private:
         friend class Renderer;
-        platform::Image image_;
+        platform::Bitmap image_;
         int width_, height_;
         void* handle_ = nullptr;     // the renderer's texture
         std::weak_ptr<void> owner_;  // the renderer state that made it
@@ -42,7 +42,7 @@ class Texture {
     };
 
     // A page from decoded pixels; an empty image gives null.
-    static std::shared_ptr<Texture> fromImage(platform::Image image);
+    static std::shared_ptr<Texture> fromImage(platform::Bitmap image);
     // A page from a PNG file; null (with a log line) when it cannot be read.
     static std::shared_ptr<Texture> fromPngFile(const std::string& path);
     // A region of `parent` (in the parent's own coordinates), optionally with a trim frame whose x and

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/runtime/MainLoop.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 
 namespace platform {
 

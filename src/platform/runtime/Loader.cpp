@@ -236,7 +236,7 @@ void Loader::pump() {
     web_->pump();
 }
 
-std::shared_ptr<const Image> Loader::decodeImage(const Bytes& bytes) {
+std::shared_ptr<const Bitmap> Loader::decodeImage(const Bytes& bytes) {
     if (bytes.empty())
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -253,7 +253,7 @@ std::shared_ptr<const Image> Loader::decodeImage(const Bytes& bytes) {
     SDL_FreeSurface(decoded);
     if (!rgba)
         return nullptr;
-    auto image = std::make_shared<Image>();
+    auto image = std::make_shared<Bitmap>();
     image->width = rgba->w;
     image->height = rgba->h;
     const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/Image.h"
+#include "platform/base/Bitmap.h"
 #include "platform/base/MainQueue.h"
 #include "platform/runtime/WebTransfers.h"
 
@@ -42,7 +42,7 @@ class Loader {
     using Bytes = std::vector<std::uint8_t>;
     using BytesDone = std::function<void(std::shared_ptr<const Bytes>)>;
     using TextDone = std::function<void(std::shared_ptr<const std::string>)>;
-    using ImageDone = std::function<void(std::shared_ptr<const Image>)>;
+    using ImageDone = std::function<void(std::shared_ptr<const Bitmap>)>;
     using XmlDone = std::function<void(std::shared_ptr<const pugi::xml_document>)>;
     using ReplyDone = std::function<void(const WebReply&)>;
 
@@ -78,7 +78,7 @@ class Loader {
     std::size_t inFlight() const;
 
     // Decoders used by the loads, public for the layers that already hold the bytes.
-    static std::shared_ptr<const Image> decodeImage(const Bytes& bytes);
+    static std::shared_ptr<const Bitmap> decodeImage(const Bytes& bytes);
     static std::shared_ptr<const pugi::xml_document> parseXml(const Bytes& bytes);
 
   private:

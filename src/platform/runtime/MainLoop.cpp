@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "platform/runtime/Loader.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "platform/runtime/Timer.h"
 
 namespace platform {
 
-MainLoop::MainLoop(Clock& clock, Stage& stage, MainQueue& queue)
+MainLoop::MainLoop(Clock& clock, NativeStage& stage, MainQueue& queue)
     : clock_(clock), stage_(stage), queue_(queue) {}
 
 void MainLoop::addTimer(std::weak_ptr<Timer> timer) {

@@ -14,7 +14,7 @@
 namespace platform {
 
 class Loader;
-class Stage;
+class NativeStage;
 class Timer;
 
 // One thread, one frame. runFrame() does, in this order:
@@ -28,7 +28,7 @@ class Timer;
 // Tests call runFrame() directly with a ManualClock; FrameDriver paces it in real time.
 class MainLoop {
   public:
-    MainLoop(Clock& clock, Stage& stage, MainQueue& queue = MainQueue::main());
+    MainLoop(Clock& clock, NativeStage& stage, MainQueue& queue = MainQueue::main());
 
     Signal<const FrameInfo&> onNativeFrame;
     Signal<const FrameInfo&> onDisplayFrame;
@@ -58,11 +58,11 @@ class MainLoop {
     std::uint64_t pulsedFrames() const { return pulsed_; }
 
     Clock& clock() const { return clock_; }
-    Stage& stage() const { return stage_; }
+    NativeStage& stage() const { return stage_; }
 
   private:
     Clock& clock_;
-    Stage& stage_;
+    NativeStage& stage_;
     MainQueue& queue_;
     EventSource* events_ = nullptr;
     Loader* loader_ = nullptr;

@@ -102,7 +102,7 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::loadNextPage() {
                 return;
             }
             addons().asyncLoadImage(path, [this, alive, generation, path,
-                                           xmlText](std::shared_ptr<const platform::Image> image) {
+                                           xmlText](std::shared_ptr<const platform::Bitmap> image) {
                 if (!alive.alive() || generation != generation_)
                     return;
                 if (!image) {

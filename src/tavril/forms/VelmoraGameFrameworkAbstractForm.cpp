@@ -7,14 +7,14 @@
 #include "VelmoraGameFrameworkAddons.h"
 #include "platform/display/AnimationTicker.h"
 #include "platform/display/tween/Tweener.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "tavril/IDisplayLayer.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"
 #include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
 #include "tavril/depositary/VirtualDisplayObject.h"
 #include "tavril/forms/FormEnvironment.h"
-#include "tavril/forms/VelmoraGameFrameworkFormManager.h"
+#include "tavril/forms/FormPopups.h"
 #include "tavril/media/VelmoraGameFrameworkMusic.h"
 #include "tavril/media/VelmoraGameFrameworkSound.h"
 #include "tavril/ui/VelmoraGameMultilanguageButton.h"
@@ -368,7 +368,7 @@ void VelmoraGameFrameworkAbstractForm::popupOpening() {
 
     stopTweens(backdrop_.get());
     stopTweens(this);
-    if (VelmoraGameFrameworkFormManager::popupsAmount() <= 1)
+    if (FormPopups::count() <= 1)
         tweenTo(backdrop_, 30, {{Property::Alpha, entry_->popup_bg_alpha()}}, options("easeOutSine", 20));
 
     if (entry_->popup_tween() == "bottom") {

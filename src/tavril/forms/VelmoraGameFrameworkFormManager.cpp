@@ -4,18 +4,12 @@
 
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"
+#include "tavril/forms/FormPopups.h"
 #include "tavril/forms/VelmoraGameFrameworkAbstractForm.h"
 #include "tavril/gate/VelmoraGameFrameworkGatesManager.h"
 
-namespace {
-unsigned& popupCount() {
-    static unsigned count = 0;
-    return count;
-}
-}  // namespace
-
 VelmoraGameFrameworkFormManager::VelmoraGameFrameworkFormManager(Token) {
-    popupCount() = 0;
+    FormPopups::reset();
     auto& fw = VelmoraGameFramework::instance();
     const platform::Owner owner = life_;
     listeners_.push_back(fw.addEventListener(
@@ -61,7 +55,7 @@ bool VelmoraGameFrameworkFormManager::hasFormClass(const std::string& qualifiedN
 }
 
 unsigned VelmoraGameFrameworkFormManager::popupsAmount() {
-    return popupCount();
+    return FormPopups::count();
 }
 
 VelmoraGameFrameworkFormManager::Entry VelmoraGameFrameworkFormManager::entry(const std::string& name) {
@@ -106,7 +100,7 @@ bool VelmoraGameFrameworkFormManager::go(const std::string& name, OptionalFormPa
 
     currentName_ = name;
     if (e->popup()) {
-        ++popupCount();
+        FormPopups::opening();
         create(Request{e, std::move(params)});
         return true;
     }
@@ -130,8 +124,8 @@ void VelmoraGameFrameworkFormManager::create(const Request& request) {
     auto factory = classes_.find(className);
     auto forget = [&] {
         // Nothing opens: the same name may be asked for again.
-        if (e->popup() && popupCount() > 0)
-            --popupCount();
+        if (e->popup())
+            FormPopups::closed();
         if (currentName_ == e->requestedName())
             currentName_.clear();
     };
@@ -171,8 +165,8 @@ void VelmoraGameFrameworkFormManager::create(const Request& request) {
 }
 
 void VelmoraGameFrameworkFormManager::onFormClose(const std::string& name, const Entry& closed) {
-    if (closed && closed->popup() && popupCount() > 0)
-        --popupCount();
+    if (closed && closed->popup())
+        FormPopups::closed();
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
         const auto& s = (*it)->formStructure();
         if (s && s->name() == name) {

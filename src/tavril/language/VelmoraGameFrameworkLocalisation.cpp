@@ -3,8 +3,6 @@
 #include <array>
 
 #include "tavril/VelmoraEnvironment.h"
-#include "tavril/VelmoraGameFramework.h"
-#include "tavril/VelmoraGameFrameworkEvent.h"
 #include "tavril/language/VelmoraTextCase.h"
 
 namespace {
@@ -59,6 +57,15 @@ const char* phrase(std::size_t index, const std::string& language) {
 
 }  // namespace
 
+VelmoraGameFrameworkLocalisation::Host& VelmoraGameFrameworkLocalisation::host() {
+    static Host bound;
+    return bound;
+}
+
+void VelmoraGameFrameworkLocalisation::bind(Host host) {
+    VelmoraGameFrameworkLocalisation::host() = std::move(host);
+}
+
 VelmoraGameFrameworkLocalisation::VelmoraGameFrameworkLocalisation(Token) {
     for (const auto& code : codes()) words_[code];
     ini();
@@ -70,9 +77,9 @@ const std::vector<std::string>& VelmoraGameFrameworkLocalisation::codes() {
 }
 
 void VelmoraGameFrameworkLocalisation::ini() {
-    auto stored = VelmoraGameFramework::instance().getLocalStore(STORE_KEY);
-    if (stored && stored->is_string() && !stored->get<std::string>().empty()) {
-        choose(stored->get<std::string>());
+    auto stored = host().storedLanguage ? host().storedLanguage() : std::nullopt;
+    if (stored && !stored->empty()) {
+        choose(*stored);
         return;
     }
     std::string device = VelmoraTextCase::toUpper(VelmoraEnvironment::current().profile.language);
@@ -94,14 +101,16 @@ void VelmoraGameFrameworkLocalisation::choose(const std::optional<std::string>& 
         }
     }
     language_ = chosen;
-    VelmoraGameFramework::instance().setLocalStore(STORE_KEY, language_);
+    if (host().storeLanguage)
+        host().storeLanguage(language_);
 }
 
 void VelmoraGameFrameworkLocalisation::setLanguage(const std::optional<std::string>& code) {
     choose(code);
-    auto& fw = VelmoraGameFramework::instance();
-    fw.log({"LANGUAGE", code ? nlohmann::json(*code) : nlohmann::json(), language_});
-    fw.dispatchEventWith(VelmoraGameFrameworkEvent::FRAMEWORK_CHANGE_LANGUAGE);
+    if (host().logSet)
+        host().logSet(code, language_);
+    if (host().announceChange)
+        host().announceChange();
 }
 
 std::string VelmoraGameFrameworkLocalisation::language_2char() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,17 @@ class VelmoraGameFrameworkLocalisation : public VelmoraSingleton<VelmoraGameFram
     // language code -> word id -> text
     using Table = std::map<std::string, std::map<std::string, std::string>>;
 
+    // What the localisation needs of the framework above it: the stored language, storing it, the log line
+    // of a set and the announcement. The framework binds them at start-up; unbound, the language is
+    // neither read nor stored, logged or announced.
+    struct Host {
+        std::function<std::optional<std::string>()> storedLanguage;
+        std::function<void(const std::string& language)> storeLanguage;
+        std::function<void(const std::optional<std::string>& code, const std::string& language)> logSet;
+        std::function<void()> announceChange;
+    };
+    static void bind(Host host);
+
     explicit VelmoraGameFrameworkLocalisation(Token);
 
     // Chooses the language from the store, else from the device. Runs once at creation.
@@ -81,6 +93,7 @@ class VelmoraGameFrameworkLocalisation : public VelmoraSingleton<VelmoraGameFram
     static const std::vector<std::string>& codes();
 
   private:
+    static Host& host();
     void choose(const std::optional<std::string>& code);
 
     std::string language_ = ENG;

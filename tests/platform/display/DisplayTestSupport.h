@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/base/Image.h"
+#include "platform/base/Bitmap.h"
 #include "platform/display/Texture.h"
 
 namespace display_test {
 
 // A picture of one colour (0xRRGGBBAA).
-inline platform::Image solidImage(int w, int h, std::uint32_t rgba) {
-    platform::Image img;
+inline platform::Bitmap solidImage(int w, int h, std::uint32_t rgba) {
+    platform::Bitmap img;
     img.width = w;
     img.height = h;
     img.rgba.resize(static_cast<std::size_t>(w) * h * 4);

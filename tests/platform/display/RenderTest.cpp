@@ -35,7 +35,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // A 40 x 20 picture: red on the left half, blue on the right.
 std::shared_ptr<Texture> halvesTexture() {
-    platform::Image img = display_test::solidImage(40, 20, 0xFF0000FF);
+    platform::Bitmap img = display_test::solidImage(40, 20, 0xFF0000FF);
     for (int y = 0; y < 20; ++y) {
         for (int x = 20; x < 40; ++x) {
             std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * 40 + x) * 4];
@@ -89,7 +89,7 @@ TEST_F(RenderTest, RotatedImagePixelsLandWhereTheTransformSays) {
 }
 
 TEST_F(RenderTest, TrimmedRegionsSitInsideTheirFrame) {
-    platform::Image pageImg = display_test::solidImage(64, 64, 0x0000FFFF);
+    platform::Bitmap pageImg = display_test::solidImage(64, 64, 0x0000FFFF);
     auto page = Texture::fromImage(std::move(pageImg));
     TextureAtlas atlas(page, R"(<TextureAtlas><SubTexture name="t" x="0" y="0" width="20" height="10"
                                 frameX="-30" frameY="-40" frameWidth="100" frameHeight="80"/></TextureAtlas>)");

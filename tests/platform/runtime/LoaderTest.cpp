@@ -10,7 +10,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/runtime/MainLoop.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -26,7 +26,7 @@ fs::path fixtures() {
 struct LoaderFixture : ::testing::Test {
     platform::MainQueue queue;
     platform::ManualClock clock;
-    platform::Stage stage;
+    platform::NativeStage stage;
     platform::MainLoop loop{clock, stage, queue};
     Loader loader{queue};
     std::vector<std::string> logLines;
@@ -137,7 +137,7 @@ TEST_F(LoaderFixture, RefusedOrMissingAddressesCallBackWithNullAndLogTheAddress)
 }
 
 TEST_F(LoaderFixture, ImageIsDecodedToStraightRgba) {
-    std::shared_ptr<const platform::Image> image;
+    std::shared_ptr<const platform::Bitmap> image;
     loader.loadImage("pixels-2x2.png", [&](auto img) { image = img; });
     loop.runFrame();
     ASSERT_TRUE(image);
@@ -149,7 +149,7 @@ TEST_F(LoaderFixture, ImageIsDecodedToStraightRgba) {
     EXPECT_EQ(image->pixel(1, 1), 0xFFFFFF80u);
 
     // Not a picture: null, and the address is logged.
-    std::shared_ptr<const platform::Image> notImage = std::make_shared<platform::Image>();
+    std::shared_ptr<const platform::Bitmap> notImage = std::make_shared<platform::Bitmap>();
     loader.loadImage("good.xml", [&](auto img) { notImage = img; });
     loop.runFrame();
     EXPECT_FALSE(notImage);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "platform/runtime/Timer.h"
 
 namespace {
@@ -17,14 +17,14 @@ using platform::FrameInfo;
 struct RecordingSource : platform::EventSource {
     std::vector<std::string>* trace = nullptr;
     std::vector<double> waits;
-    void pump(platform::Stage&, platform::MainLoop&) override { trace->push_back("events"); }
+    void pump(platform::NativeStage&, platform::MainLoop&) override { trace->push_back("events"); }
     void wait(double maxMs) override { waits.push_back(maxMs); }
 };
 
 struct LoopFixture : ::testing::Test {
     platform::MainQueue queue;
     platform::ManualClock clock;
-    platform::Stage stage;
+    platform::NativeStage stage;
     platform::MainLoop loop{clock, stage, queue};
     std::vector<std::string> trace;
     RecordingSource source;
@@ -103,7 +103,7 @@ TEST_F(LoopFixture, RepaintReachesTheRenderStepOnceAlsoWhilePaused) {
 }
 
 TEST(Stage, FrameRateRefusesValuesThatCannotPace) {
-    platform::Stage stage;
+    platform::NativeStage stage;
     for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
         stage.setFrameRate(24);
         stage.setFrameRate(bad);
@@ -123,7 +123,7 @@ TEST(Stage, ActivationEventsComeOncePerChange) {
         {{false, true, true, false, true}, "DADA"},
     };
     for (const auto& c : cases) {
-        platform::Stage stage;
+        platform::NativeStage stage;
         std::string events;
         auto a = stage.onActivate.connect([&] { events += "A"; });
         auto d = stage.onDeactivate.connect([&] { events += "D"; });
@@ -133,7 +133,7 @@ TEST(Stage, ActivationEventsComeOncePerChange) {
 }
 
 TEST(Stage, ResizeIsAnnouncedOnlyWhenTheSizeChanges) {
-    platform::Stage stage;
+    platform::NativeStage stage;
     std::vector<std::pair<int, int>> sizes;
     auto c = stage.onResize.connect([&](int w, int h) { sizes.emplace_back(w, h); });
     stage.setSize(768, 1364);
@@ -197,7 +197,7 @@ TEST(Timer, TicksOnTheClockAndCompletesAfterItsRepeatCount) {
 TEST(Timer, LoopUpdatesLiveTimersEvenAtRateZeroAndForgetsDeadOnes) {
     platform::MainQueue queue;
     platform::ManualClock clock;
-    platform::Stage stage;
+    platform::NativeStage stage;
     platform::MainLoop loop(clock, stage, queue);
     auto timer = std::make_shared<platform::Timer>(clock, 10, 0);
     int ticks = 0;

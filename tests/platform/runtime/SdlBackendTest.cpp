@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/runtime/MainLoop.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "platform/runtime/sdl/SdlEventSource.h"
 #include "platform/runtime/sdl/SdlWindow.h"
 
@@ -41,7 +41,7 @@ SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
 struct EventFixture : ::testing::Test {
     platform::MainQueue queue;
     platform::ManualClock clock;
-    platform::Stage stage;
+    platform::NativeStage stage;
     platform::MainLoop loop{clock, stage, queue};
     platform::SdlEventSource source;
     std::string log;

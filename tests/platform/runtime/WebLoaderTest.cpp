@@ -10,7 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/runtime/Loader.h"
 #include "platform/runtime/MainLoop.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ struct WebFixture : ::testing::Test {
     LoopbackServer server;
     platform::MainQueue queue;
     platform::ManualClock clock;
-    platform::Stage stage;
+    platform::NativeStage stage;
     platform::MainLoop loop{clock, stage, queue};
     Loader loader{queue};
     std::vector<std::string> logLines;

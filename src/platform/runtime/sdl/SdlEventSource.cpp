@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include "platform/runtime/MainLoop.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 
 namespace platform {
 
-void SdlEventSource::pump(Stage& stage, MainLoop& loop) {
+void SdlEventSource::pump(NativeStage& stage, MainLoop& loop) {
     const int awake = stage.keepAwake() ? 1 : 0;
     if (awake != awakeApplied_) {
         if (awake) {
@@ -25,7 +25,7 @@ void SdlEventSource::wait(double maxMs) {
     SDL_WaitEventTimeout(nullptr, maxMs > 0 ? static_cast<int>(maxMs) : 0);
 }
 
-void SdlEventSource::handle(const SDL_Event& event, Stage& stage, MainLoop& loop) {
+void SdlEventSource::handle(const SDL_Event& event, NativeStage& stage, MainLoop& loop) {
     auto ours = [this](Uint32 id) { return windowId_ == 0 || id == windowId_; };
     auto pointer = [&stage](PointerEvent::Phase phase, int x, int y) {
         stage.onPointer.emit(PointerEvent{phase, static_cast<float>(x), static_cast<float>(y)});

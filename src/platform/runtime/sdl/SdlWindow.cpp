@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 }
 
 void SdlWindow::fitSize(int usableW, int usableH, double fitHeight, int& w, int& h) {
-    const double aspect = double(Stage::kDesignWidth) / Stage::kDesignHeight;
+    const double aspect = double(NativeStage::kDesignWidth) / NativeStage::kDesignHeight;
     if (!(fitHeight > 0) || fitHeight > 1)
         fitHeight = 1;
     double hh = std::floor(std::max(usableH, 1) * fitHeight);
@@ -56,8 +56,8 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : headless_(options.headle
         throw SdlError(SdlError::Kind::NoDisplay,
                        std::string("no display available (video driver ") + driver + ")");
     }
-    int w = Stage::kDesignWidth;
-    int h = Stage::kDesignHeight;
+    int w = NativeStage::kDesignWidth;
+    int h = NativeStage::kDesignHeight;
     SDL_Rect usable{};
     // Without a screen the window keeps the design size; with one it is fitted to the usable area.
     if (!headless_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {

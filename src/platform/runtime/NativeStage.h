@@ -9,7 +9,7 @@ namespace platform {
 
 // The native stage: the window as the program sees it. Plain values plus the signals the event source
 // raises. The SDL backend keeps the window in step with keepAwake; frame pacing reads frameRate.
-class Stage {
+class NativeStage {
   public:
     // The design size the window's aspect follows.
     static constexpr int kDesignWidth = 768;

@@ -7,7 +7,7 @@ namespace platform {
 
 // A decoded picture in memory: tightly packed 8-bit RGBA rows, top row first, straight (not
 // premultiplied) alpha. Loaders produce it; the display layer turns it into textures.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes

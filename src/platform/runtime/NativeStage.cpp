@@ -1,10 +1,10 @@
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 
 #include <cmath>
 
 namespace platform {
 
-void Stage::setSize(int w, int h) {
+void NativeStage::setSize(int w, int h) {
     w = w < 0 ? 0 : w;
     h = h < 0 ? 0 : h;
     if (w == width_ && h == height_)
@@ -14,11 +14,11 @@ void Stage::setSize(int w, int h) {
     onResize.emit(w, h);
 }
 
-void Stage::setFrameRate(double fps) {
+void NativeStage::setFrameRate(double fps) {
     frameRate_ = (std::isfinite(fps) && fps > 0) ? fps : 0;
 }
 
-void Stage::setActive(bool active) {
+void NativeStage::setActive(bool active) {
     if (active == active_)
         return;
     active_ = active;
