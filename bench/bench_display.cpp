@@ -25,8 +25,8 @@ constexpr int kSprites = 2000;
 constexpr int kWidth = 768, kHeight = 1364;
 constexpr int kPage = 256, kCell = 32;
 
-platform::Image pageImage() {
-    platform::Image img;
+platform::Bitmap pageImage() {
+    platform::Bitmap img;
     img.width = img.height = kPage;
     img.rgba.resize(static_cast<std::size_t>(kPage) * kPage * 4);
     for (int y = 0; y < kPage; ++y) {
@@ -119,7 +119,7 @@ void BM_BareGeometry(benchmark::State& state) {
     SDL_Texture* tex = nullptr;
     {
         // Upload a page of the same pixels for the bare batch.
-        const platform::Image img = pageImage();
+        const platform::Bitmap img = pageImage();
         tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
         SDL_UpdateTexture(tex, nullptr, img.rgba.data(), kPage * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
