@@ -24,7 +24,7 @@ struct Param {
 };
 
 // Everything that shapes one voice. Times are seconds, frequencies Hz, pan -1..1.
-struct VoiceSpec {
+struct VoiceSettings {
     Wave wave = Wave::Sine;
     NoiseColor color = NoiseColor::White;
     Param freq{{440, 440}, {440, 440}, false, false};
@@ -52,7 +52,7 @@ struct VoiceSpec {
 
 // One sounding event: one voice's settings, for a duration, at a given frequency (0 keeps the voice's own).
 struct VoiceEvent {
-    VoiceSpec spec;
+    VoiceSettings voice;
     double at = 0;
     double dur = 0.1;
     double freq = 0;

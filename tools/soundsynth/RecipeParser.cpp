@@ -137,9 +137,9 @@ struct Timing {
     double dur = -1;
 };
 
-// Applies key=value words to a voice spec. Timing keys are taken only when timing is given.
-void applyKeys(const Context& ctx, VoiceSpec& spec, const std::vector<std::string>& words, std::size_t first,
-               const std::string& what, Timing* timing) {
+// Applies key=value words to a voice voice. Timing keys are taken only when timing is given.
+void applyKeys(const Context& ctx, VoiceSettings& voice, const std::vector<std::string>& words,
+               std::size_t first, const std::string& what, Timing* timing) {
     for (std::size_t i = first; i < words.size(); ++i) {
         const std::string& word = words[i];
         const auto eq = word.find('=');
@@ -152,66 +152,66 @@ void applyKeys(const Context& ctx, VoiceSpec& spec, const std::vector<std::strin
         } else if (timing && key == "dur") {
             timing->dur = number(ctx, key, value, 0.0001, 600);
         } else if (key == "freq") {
-            spec.freq = param(ctx, key, value, 1, kNyquist, true);
+            voice.freq = param(ctx, key, value, 1, kNyquist, true);
         } else if (key == "sweep") {
             if (value != "exp" && value != "lin")
                 ctx.fail("sweep is exp or lin, not '" + value + "'");
-            spec.expSweep = value == "exp";
+            voice.expSweep = value == "exp";
         } else if (key == "duty") {
-            spec.duty = number(ctx, key, value, 0.01, 0.99);
+            voice.duty = number(ctx, key, value, 0.01, 0.99);
         } else if (key == "color") {
             if (value == "white")
-                spec.color = NoiseColor::White;
+                voice.color = NoiseColor::White;
             else if (value == "pink")
-                spec.color = NoiseColor::Pink;
+                voice.color = NoiseColor::Pink;
             else if (value == "brown")
-                spec.color = NoiseColor::Brown;
+                voice.color = NoiseColor::Brown;
             else
                 ctx.fail("color is white, pink or brown, not '" + value + "'");
         } else if (key == "rate") {
-            spec.rate = number(ctx, key, value, 0.1, 20000);
+            voice.rate = number(ctx, key, value, 0.1, 20000);
         } else if (key == "gain") {
-            spec.gain = param(ctx, key, value, 0, 4);
+            voice.gain = param(ctx, key, value, 0, 4);
         } else if (key == "pan") {
-            spec.pan = param(ctx, key, value, -1, 1);
+            voice.pan = param(ctx, key, value, -1, 1);
         } else if (key == "attack") {
-            spec.attack = number(ctx, key, value, 0, 60);
+            voice.attack = number(ctx, key, value, 0, 60);
         } else if (key == "decay") {
-            spec.decay = number(ctx, key, value, 0, 60);
+            voice.decay = number(ctx, key, value, 0, 60);
         } else if (key == "sustain") {
-            spec.sustain = number(ctx, key, value, 0, 1);
+            voice.sustain = number(ctx, key, value, 0, 1);
         } else if (key == "release") {
-            spec.release = number(ctx, key, value, 0, 60);
+            voice.release = number(ctx, key, value, 0, 60);
         } else if (key == "lowpass") {
-            spec.lowpass = param(ctx, key, value, 10, kNyquist);
+            voice.lowpass = param(ctx, key, value, 10, kNyquist);
         } else if (key == "highpass") {
-            spec.highpass = param(ctx, key, value, 10, kNyquist);
+            voice.highpass = param(ctx, key, value, 10, kNyquist);
         } else if (key == "bandpass") {
-            spec.bandpass = param(ctx, key, value, 10, kNyquist);
+            voice.bandpass = param(ctx, key, value, 10, kNyquist);
         } else if (key == "q") {
-            spec.q = number(ctx, key, value, 0.1, 40);
+            voice.q = number(ctx, key, value, 0.1, 40);
         } else if (key == "vib_rate") {
-            spec.vibRate = number(ctx, key, value, 0, 100);
+            voice.vibRate = number(ctx, key, value, 0, 100);
         } else if (key == "vib_depth") {
-            spec.vibDepth = number(ctx, key, value, 0, 24);
+            voice.vibDepth = number(ctx, key, value, 0, 24);
         } else if (key == "vib_fade") {
-            spec.vibFade = number(ctx, key, value, 0, 60);
+            voice.vibFade = number(ctx, key, value, 0, 60);
         } else if (key == "trem_rate") {
-            spec.tremRate = number(ctx, key, value, 0, 100);
+            voice.tremRate = number(ctx, key, value, 0, 100);
         } else if (key == "trem_depth") {
-            spec.tremDepth = number(ctx, key, value, 0, 1);
+            voice.tremDepth = number(ctx, key, value, 0, 1);
         } else if (key == "fm_ratio") {
-            spec.fmRatio = number(ctx, key, value, 0, 32);
+            voice.fmRatio = number(ctx, key, value, 0, 32);
         } else if (key == "fm_index") {
-            spec.fmIndex = param(ctx, key, value, 0, 50);
+            voice.fmIndex = param(ctx, key, value, 0, 50);
         } else if (key == "detune") {
-            spec.detune = number(ctx, key, value, -1200, 1200);
+            voice.detune = number(ctx, key, value, -1200, 1200);
         } else if (key == "legato") {
-            spec.legato = number(ctx, key, value, 0.05, 1);
+            voice.legato = number(ctx, key, value, 0.05, 1);
         } else if (key == "count") {
-            spec.count = static_cast<int>(number(ctx, key, value, 1, 1000));
+            voice.count = static_cast<int>(number(ctx, key, value, 1, 1000));
         } else if (key == "spread") {
-            spec.spread = number(ctx, key, value, 0, 600);
+            voice.spread = number(ctx, key, value, 0, 600);
         } else {
             ctx.fail("unknown parameter '" + key + "' for " + what);
         }
@@ -262,7 +262,7 @@ Recipe RecipeParser::parse(const std::string& text, const std::string& name, con
     int meter = 4;
     double lengthSeconds = 0;
     int lengthLine = 0;
-    std::map<std::string, VoiceSpec> instruments;
+    std::map<std::string, VoiceSettings> instruments;
 
     std::istringstream in(text);
     std::string raw;
@@ -327,9 +327,9 @@ Recipe RecipeParser::parse(const std::string& text, const std::string& name, con
                 ctx.fail("voice needs a wave (sine, square, saw, triangle, noise, crackle)");
             VoiceEvent event;
             event.line = ctx.line;
-            event.spec.wave = waveNamed(ctx, words[1], "voice");
+            event.voice.wave = waveNamed(ctx, words[1], "voice");
             Timing timing;
-            applyKeys(ctx, event.spec, words, 2, "voice", &timing);
+            applyKeys(ctx, event.voice, words, 2, "voice", &timing);
             if (timing.dur < 0)
                 ctx.fail("voice needs dur=<seconds>");
             event.at = timing.at;
@@ -340,10 +340,10 @@ Recipe RecipeParser::parse(const std::string& text, const std::string& name, con
                 ctx.fail("instrument needs a name and a wave");
             if (instruments.count(words[1]))
                 ctx.fail("instrument '" + words[1] + "' is defined twice");
-            VoiceSpec spec;
-            spec.wave = waveNamed(ctx, words[2], "instrument " + words[1]);
-            applyKeys(ctx, spec, words, 3, "instrument " + words[1], nullptr);
-            instruments[words[1]] = spec;
+            VoiceSettings voice;
+            voice.wave = waveNamed(ctx, words[2], "instrument " + words[1]);
+            applyKeys(ctx, voice, words, 3, "instrument " + words[1], nullptr);
+            instruments[words[1]] = voice;
         } else if (cmd == "notes") {
             if (words.size() < 2)
                 ctx.fail("notes needs an instrument name");
@@ -401,7 +401,7 @@ Recipe RecipeParser::parse(const std::string& text, const std::string& name, con
                             const std::string pitch =
                                 pitches.substr(p, plus == std::string::npos ? std::string::npos : plus - p);
                             VoiceEvent event;
-                            event.spec = inst->second;
+                            event.voice = inst->second;
                             event.line = ctx.line;
                             event.at = (startBeats + cursor) * beat;
                             event.dur = beats * beat * inst->second.legato;

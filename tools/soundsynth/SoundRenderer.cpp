@@ -83,7 +83,7 @@ class NoiseSource {
 
 // The level of a note of the given length at time t: a rise over attack, a fall towards sustain over decay
 // (none when decay is 0), and a fall to silence over release once the note has ended.
-double envelope(const VoiceSpec& s, double dur, double t) {
+double envelope(const VoiceSettings& s, double dur, double t) {
     auto held = [&](double time) {
         if (s.attack > 0 && time < s.attack)
             return std::sin(M_PI / 2 * time / s.attack);
@@ -106,7 +106,7 @@ struct Filter {
     bool expSweep;
 };
 
-void renderVoice(const VoiceEvent& event, const VoiceSpec& s, double start, Random& rng, bool loop,
+void renderVoice(const VoiceEvent& event, const VoiceSettings& s, double start, Random& rng, bool loop,
                  AudioBuffer& mix) {
     Resolved freq = resolve(s.freq, rng);
     if (event.freq > 0) {
@@ -269,11 +269,12 @@ AudioBuffer SoundRenderer::render(const Recipe& recipe) {
     for (std::size_t e = 0; e < recipe.events.size(); ++e) {
         const VoiceEvent& event = recipe.events[e];
         Random rng(recipe.seed ^ (0x9E3779B97F4A7C15ull * (e + 1)));
-        for (int copy = 0; copy < event.spec.count; ++copy) {
-            const double start = event.at + (event.spec.spread > 0 ? rng.uniform(0, event.spec.spread) : 0.0);
+        for (int copy = 0; copy < event.voice.count; ++copy) {
+            const double start =
+                event.at + (event.voice.spread > 0 ? rng.uniform(0, event.voice.spread) : 0.0);
             if (!recipe.loop && start >= recipe.length)
                 continue;
-            renderVoice(event, event.spec, recipe.loop ? std::fmod(start, recipe.length) : start, rng,
+            renderVoice(event, event.voice, recipe.loop ? std::fmod(start, recipe.length) : start, rng,
                         recipe.loop, mix);
         }
     }

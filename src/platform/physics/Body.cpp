@@ -98,7 +98,7 @@ bool Body::addShape(const Shape& shape) {
         Diagnostics::warn("Body.addShape refused a shape: " + problem);
         return false;
     }
-    std::vector<Shape> next = specs_;
+    std::vector<Shape> next = shapes_;
     next.push_back(shape);
     massOverride_.reset();
     rebuildShapes(next);
@@ -123,7 +123,7 @@ void Body::alignToCentreOfMass() {
         return;
     }
     const Vec2 newOrigin = localToWorld(cog);
-    std::vector<Shape> shifted = specs_;
+    std::vector<Shape> shifted = shapes_;
     for (Shape& shape : shifted) {
         shape.centre = shape.centre - cog;
         for (Vec2& p : shape.points) {
@@ -147,19 +147,19 @@ void Body::freeShapes() {
 
 void Body::rebuildShapes(const std::vector<Shape>& shapes) {
     freeShapes();
-    specs_ = shapes;
+    shapes_ = shapes;
     computeMassProperties();
-    for (const Shape& spec : specs_) {
+    for (const Shape& given : shapes_) {
         auto slot = std::make_unique<ShapeSlot>();
         slot->owner = this;
-        slot->spec = spec;
+        slot->definition = given;
         cpShape* shape = nullptr;
-        if (spec.kind == Shape::Kind::Circle) {
-            shape = cpCircleShapeNew(body_, spec.radius, cp(spec.centre));
+        if (given.kind == Shape::Kind::Circle) {
+            shape = cpCircleShapeNew(body_, given.radius, cp(given.centre));
             slot->circle = true;
-            slot->radius = spec.radius;
+            slot->radius = given.radius;
         } else {
-            const ShapeGeometry geometry = ShapeGeometry::of(spec);
+            const ShapeGeometry geometry = ShapeGeometry::of(given);
             std::vector<cpVect> verts;
             verts.reserve(geometry.hull.size());
             for (const Vec2& p : geometry.hull) {
@@ -170,13 +170,13 @@ void Body::rebuildShapes(const std::vector<Shape>& shapes) {
         }
         // The engine multiplies the coefficients of a touching pair, so each shape carries the square root
         // and the pair gets the geometric mean.
-        slot->dynamicFrictionRoot = std::sqrt(spec.material.dynamicFriction);
-        slot->staticFrictionRoot = std::sqrt(spec.material.staticFriction);
-        slot->rollingFriction = spec.material.rollingFriction;
-        cpShapeSetElasticity(shape, std::sqrt(std::max(0.0, spec.material.elasticity)));
+        slot->dynamicFrictionRoot = std::sqrt(given.material.dynamicFriction);
+        slot->staticFrictionRoot = std::sqrt(given.material.staticFriction);
+        slot->rollingFriction = given.material.rollingFriction;
+        cpShapeSetElasticity(shape, std::sqrt(std::max(0.0, given.material.elasticity)));
         cpShapeSetFriction(shape, slot->dynamicFrictionRoot);
-        cpShapeSetDensity(shape, spec.material.density / 1000.0);
-        cpShapeSetSensor(shape, spec.sensor);
+        cpShapeSetDensity(shape, given.material.density / 1000.0);
+        cpShapeSetSensor(shape, given.sensor);
         cpShapeSetUserData(shape, slot.get());
         slot->shape = shape;
         if (space_ != nullptr) {
@@ -189,28 +189,28 @@ void Body::rebuildShapes(const std::vector<Shape>& shapes) {
 }
 
 void Body::computeMassProperties() {
-    struct Part {
+    struct ShapeMass {
         ShapeGeometry geometry;
         double mass;
     };
-    std::vector<Part> parts;
-    parts.reserve(specs_.size());
+    std::vector<ShapeMass> parts;
+    parts.reserve(shapes_.size());
     double total = 0.0;
     Vec2 weighted;
     double innermost = std::numeric_limits<double>::infinity();
-    for (const Shape& spec : specs_) {
-        Part part{ShapeGeometry::of(spec), 0.0};
-        part.mass = part.geometry.area * spec.material.density / 1000.0;
+    for (const Shape& given : shapes_) {
+        ShapeMass part{ShapeGeometry::of(given), 0.0};
+        part.mass = part.geometry.area * given.material.density / 1000.0;
         total += part.mass;
         weighted = weighted + part.geometry.centroid * part.mass;
-        if (!spec.sensor) {
+        if (!given.sensor) {
             innermost = std::min(innermost, part.geometry.innerRadius);
         }
         parts.push_back(std::move(part));
     }
     localCog_ = total > 0.0 ? weighted * (1.0 / total) : Vec2{};
     double moment = 0.0;
-    for (const Part& part : parts) {
+    for (const ShapeMass& part : parts) {
         const Vec2 d = part.geometry.centroid - localCog_;
         moment += part.mass * (part.geometry.unitMoment + d.x * d.x + d.y * d.y);
     }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <any>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/physics/BodyOwner.h"
 #include "platform/physics/Bounds.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Shape.h"
@@ -45,7 +45,7 @@ class Body : public std::enable_shared_from_this<Body> {
     bool addShape(const Shape& shape);
     bool replaceShapes(const std::vector<Shape>& shapes);
     void clearShapes() { replaceShapes({}); }
-    const std::vector<Shape>& shapes() const { return specs_; }
+    const std::vector<Shape>& shapes() const { return shapes_; }
     // Moves the origin onto the centre of mass of the shapes; the shapes keep their place in the world.
     void alignToCentreOfMass();
 
@@ -100,9 +100,13 @@ class Body : public std::enable_shared_from_this<Body> {
     // reactions change the space.
     const std::vector<Contact>& contacts() const { return contacts_; }
 
-    // Free for the game: a link back to its element.
-    std::any& userData() { return userData_; }
-    const std::any& userData() const { return userData_; }
+    // The link back to the game's element: a weak reference, so the body never keeps its element alive.
+    void setOwner(std::weak_ptr<BodyOwner> owner) { owner_ = std::move(owner); }
+    // The element as T while it lives and is a T; null otherwise.
+    template <class T = BodyOwner>
+    std::shared_ptr<T> owner() const {
+        return std::dynamic_pointer_cast<T>(owner_.lock());
+    }
 
   private:
     friend class Space;
@@ -112,7 +116,7 @@ class Body : public std::enable_shared_from_this<Body> {
     struct ShapeSlot {
         Body* owner = nullptr;
         cpShape* shape = nullptr;
-        Shape spec;
+        Shape definition;
         bool circle = false;
         double radius = 0.0;
         double dynamicFrictionRoot = 0.0;
@@ -136,13 +140,13 @@ class Body : public std::enable_shared_from_this<Body> {
 
     cpBody* body_ = nullptr;
     BodyType type_;
-    std::vector<Shape> specs_;
+    std::vector<Shape> shapes_;
     std::vector<std::unique_ptr<ShapeSlot>> slots_;
     Space* space_ = nullptr;
     std::vector<Joint*> joints_;
     std::vector<Contact> contacts_;
     std::vector<std::pair<Body*, ContactKind>> stepPartners_;
-    std::any userData_;
+    std::weak_ptr<BodyOwner> owner_;
 
     double shapeMass_ = 0.0;
     double shapeMoment_ = 0.0;

@@ -351,13 +351,13 @@ void Space::sweepHit(cpShape* shape, cpVect, cpVect normal, double alpha, void* 
     auto* sweep = static_cast<Sweep*>(data);
     const auto* hit = static_cast<const Body::ShapeSlot*>(cpShapeGetUserData(shape));
     const Body* other = hit->owner;
-    if (other == sweep->body || hit->spec.sensor || alpha <= 0.0 || alpha >= sweep->alpha ||
+    if (other == sweep->body || hit->definition.sensor || alpha <= 0.0 || alpha >= sweep->alpha ||
         cpvdot(normal, sweep->velocity) >= 0.0) {
         return;
     }
     const bool meets =
         std::any_of(sweep->body->slots_.begin(), sweep->body->slots_.end(), [&](const auto& own) {
-            return !own->spec.sensor && own->spec.filter.collidesWith(hit->spec.filter);
+            return !own->definition.sensor && own->definition.filter.collidesWith(hit->definition.filter);
         });
     if (!meets) {
         return;
@@ -376,9 +376,9 @@ cpBool Space::preSolve(cpArbiter* arbiter, cpSpace*, void* data) {
     CP_ARBITER_GET_SHAPES(arbiter, shapeA, shapeB);
     const auto* a = static_cast<const Body::ShapeSlot*>(cpShapeGetUserData(shapeA));
     const auto* b = static_cast<const Body::ShapeSlot*>(cpShapeGetUserData(shapeB));
-    const bool sensor = a->spec.sensor || b->spec.sensor;
-    const bool meet =
-        sensor ? a->spec.filter.sensesWith(b->spec.filter) : a->spec.filter.collidesWith(b->spec.filter);
+    const bool sensor = a->definition.sensor || b->definition.sensor;
+    const bool meet = sensor ? a->definition.filter.sensesWith(b->definition.filter)
+                             : a->definition.filter.collidesWith(b->definition.filter);
     if (!meet) {
         cpArbiterIgnore(arbiter);
         return cpFalse;

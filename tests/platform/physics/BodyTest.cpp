@@ -311,15 +311,23 @@ TEST(Body, ForceActsThroughTheWholeNextStep) {
     }
 }
 
-TEST(Body, UserDataLinksBackToTheGame) {
-    struct Element {
+TEST(Body, LinksBackToItsElementWithoutKeepingItAlive) {
+    struct Element : platform::physics::BodyOwner {
+        explicit Element(int id) : id(id) {}
         int id;
     };
+    struct Other : platform::physics::BodyOwner {};
     auto body = Body::create(BodyType::Dynamic);
-    EXPECT_FALSE(body->userData().has_value());
-    body->userData() = Element{7};
-    ASSERT_NE(std::any_cast<Element>(&body->userData()), nullptr);
-    EXPECT_EQ(std::any_cast<Element>(&body->userData())->id, 7);
+    EXPECT_EQ(body->owner(), nullptr);
+    auto element = std::make_shared<Element>(7);
+    body->setOwner(element);
+    ASSERT_NE(body->owner<Element>(), nullptr);
+    EXPECT_EQ(body->owner<Element>()->id, 7);
+    EXPECT_EQ(body->owner<Other>(), nullptr) << "an element of another type is not taken for one";
+    std::weak_ptr<Element> watch = element;
+    element.reset();
+    EXPECT_TRUE(watch.expired()) << "the body does not own its element";
+    EXPECT_EQ(body->owner(), nullptr);
 }
 
 }  // namespace
