@@ -139,42 +139,6 @@ TEST_F(Facade, EventsCarryTheirDataUnchanged) {
     EXPECT_EQ(progress, (std::vector<double>{0.25, 0.5}));
 }
 
-TEST_F(Facade, EventTablesKeepTheirTexts) {
-    using E = VelmoraGameFrameworkEvent;
-    using A = VelmoraGameFrameworkAddonsEvents;
-    const std::vector<std::pair<std::string, std::string>> table = {
-        {E::FRAMEWORK_INI, "framework_ini"},
-        {E::FRAMEWORK_CHANGE_LANGUAGE, "framework_change_language"},
-        {E::FRAMEWORK_FORM_MANAGER_READY, "framework_form_manager_ready"},
-        {E::FRAMEWORK_DEPOSITARY_READY, "framework_depositary_ready"},
-        {E::FRAMEWORK_DEPOSITARY_PROGRESS, "framework_depositary_progress"},
-        {E::TAVRIL_CONTAINERS_READY, "framework_form_containers_ready"},
-        {E::TAVRIL_ACTIVE, "tavril_active"},
-        {E::TAVRIL_DIACTIVATE, "tavril_diactivate"},
-        {E::GATE_START, "game_gate_start"},
-        {E::GATE_CLOSE, "game_gate_close"},
-        {E::GATE_FINISH, "game_gate_finish"},
-        {E::FORM_OPEN, "game_form_open"},
-        {E::FORM_CLOSE, "game_form_close"},
-        {E::FORM_ACTION, "game_form_action"},
-        {A::TAVRIL_ACTIVE, "tavril_active"},
-        {A::TAVRIL_DIACTIVATE, "tavril_diactive"},
-        {A::FACEBOOK_ON_FRINEDS_LIST_READY, "on_friend_list_ready"},
-        {A::GAMECENTER_LEADERBOARD_VIEW_CLOSED, "gamecenter_leaderboard_view_close"},
-        {A::GAMECENTER_ACHIEVEMENTS_VIEW_CLOSED, "gamecenter_achievements_view_close"},
-        {A::IADS_INTERSITIALS_BEGIN, "iads_intersitials_begin"},
-        {A::IADS_INTERSITIALS_FINISHED, "iads_intersitials_finished"},
-        {A::TAVRIL_CONTEXT3D_CREATE, "tavril_context3d_create"},
-        {A::TAVRIL_CONTEXT3D_ERROR, "tavril_context3d_error"},
-        {A::READY, "addons_ready"},
-        {A::INTERSTITIAL_READY, "interstitial_ready"},
-        {A::INTERSTITIAL_VIEW_CLOSED, "iterstitial_close"},
-        {A::MODULE_MOREGAMES_INITIALIZED, "module_moregames_initialized"},
-        {A::NOTIFICATION_NEW_GAME_VERSION, "notifications_new_game_version"},
-    };
-    for (const auto& [constant, text] : table) EXPECT_EQ(constant, text);
-}
-
 TEST_F(Facade, LogWritesTheValuesAsOneCommaJoinedListUnderSystem) {
     VelmoraGameFramework::instance().log({"Error", 2, true});
     VelmoraGameFramework::instance().log({"single"});

@@ -348,18 +348,28 @@ TEST_F(RenderTest, ScreenshotWritesTheRenderedFrameAsPng) {
     EXPECT_EQ(logged.size(), 2u);
 }
 
-TEST(RendererLifetime, TexturesOutliveTheRendererSafely) {
-    auto texture = solidTexture(8, 8);
+TEST(RendererLifetime, TexturesOutliveTheRendererWithoutKeepingItsCopy) {
+    auto texture = solidTexture(8, 8, 0xFF0000FF);
+    auto image = std::make_shared<Image>(texture);
     {
         SoftwareSurface surface(16, 16);
         Renderer renderer(surface.renderer());
         auto stage = std::make_shared<Stage>(16, 16);
-        stage->addChild(std::make_shared<Image>(texture));
-        EXPECT_TRUE(stage->render(renderer));
+        stage->addChild(image);
+        ASSERT_TRUE(stage->render(renderer));
+        EXPECT_TRUE(isRed(surface.pixel(4, 4)));
     }
-    // The renderer released its copy; dropping the texture now must not touch it.
+    // The page's pixels went to the first renderer, which is gone with its copy: the next renderer must
+    // not draw through the dead one's texture (a sanitizer build would also catch the freed memory).
+    SoftwareSurface surface(16, 16);
+    Renderer renderer(surface.renderer());
+    auto stage = std::make_shared<Stage>(16, 16);
+    stage->addChild(image);
+    ASSERT_TRUE(stage->render(renderer));
+    EXPECT_FALSE(isRed(surface.pixel(4, 4)));
+    // Dropping the texture after both renderers must touch neither.
+    image.reset();
     texture.reset();
-    SUCCEED();
 }
 
 }  // namespace

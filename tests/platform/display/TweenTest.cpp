@@ -40,7 +40,7 @@ void PrintTo(const EaseCase& c, std::ostream* os) {
 
 class EasingTable : public ::testing::TestWithParam<EaseCase> {};
 
-// A tween of x from 0 to 100 over 10 frames shows 100 * f(k / 10) after k frames.
+// A tween of x from 0 to 100 over 10 frames shows 100 * f(k / 10) after k frames, and 100 after the last.
 TEST_P(EasingTable, TweenValuesMatchTheClosedFormAtChosenFrames) {
     const EaseCase& c = GetParam();
     Tweener tweens;
@@ -48,10 +48,12 @@ TEST_P(EasingTable, TweenValuesMatchTheClosedFormAtChosenFrames) {
     tweens.to(q, 10, Tweener::Values{{Property::X, 100}}, {.transition = c.name});
     for (int frame = 1; frame <= 10; ++frame) {
         tweens.advanceFrame();
-        if (frame == 1 || frame == 3 || frame == 5 || frame == 8 || frame == 10) {
+        // The last frame is left out: the tween puts the end value there whatever the curve says.
+        if (frame == 1 || frame == 3 || frame == 5 || frame == 8 || frame == 9) {
             EXPECT_NEAR(q->x(), 100 * c.closedForm(frame / 10.0), 1e-3) << c.name << " frame " << frame;
         }
     }
+    EXPECT_EQ(q->x(), 100) << c.name << " ends on its end value";
     EXPECT_EQ(tweens.count(), 0u);
 }
 
