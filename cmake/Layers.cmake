@@ -4,7 +4,8 @@
 #   platform   src/platform/*                              (engines: SDL2, Chipmunk, curl, mixer, PRIVATE)
 #   framework  src/tavril and the add-ons service          (src/VelmoraGameFrameworkAddons*)
 #   game       src/game, src/controller, src/model, src/view, src/utils, src/geom
-#   top        the entry, the main class and the portal interface (the other headers of src/)
+#   top        the entry and the main class (the other headers of src/; the portal interface TolvaniApi.h
+#              is the game's)
 #
 # An include of a higher layer's header ("game/..." from the framework) is not found, so it fails to
 # compile. Above the platform, the engines' headers are shadowed by headers that stop the compile.
@@ -16,6 +17,13 @@ set(TB_LAYER_DIR ${PROJECT_BINARY_DIR}/layers)
 function(tb_layer_root var name)
   set(root ${TB_LAYER_DIR}/${name})
   file(MAKE_DIRECTORY ${root})
+  # Links left from an earlier layout go (only the link: file(REMOVE) does not follow it).
+  file(GLOB old_links LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+  foreach(old IN LISTS old_links)
+    if(NOT old IN_LIST ARGN)
+      file(REMOVE ${root}/${old})
+    endif()
+  endforeach()
   foreach(entry IN LISTS ARGN)
     # A folder not made yet is linked when its first file appears (the source globs then configure again).
     if(EXISTS ${PROJECT_SOURCE_DIR}/src/${entry} AND NOT IS_SYMLINK ${root}/${entry})
@@ -35,10 +43,14 @@ file(GLOB tb_framework_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/
   ${PROJECT_SOURCE_DIR}/src/${TB_FRAMEWORK_TOP_FILES_GLOB}.h)
 file(GLOB tb_top_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/*.h)
 list(REMOVE_ITEM tb_top_headers ${tb_framework_headers})
+# The portal interface is a plain interface the game's screens call (through GamePortal): it belongs to the
+# game layer, though its file sits at the top of src/ with the entry class that finds it.
+set(tb_game_top_headers TolvaniApi.h)
+list(REMOVE_ITEM tb_top_headers ${tb_game_top_headers})
 
 tb_layer_root(TB_ROOT_PLATFORM platform platform)
 tb_layer_root(TB_ROOT_FRAMEWORK framework tavril ${tb_framework_headers})
-tb_layer_root(TB_ROOT_GAME game ${TB_GAME_DIRS})
+tb_layer_root(TB_ROOT_GAME game ${TB_GAME_DIRS} ${tb_game_top_headers})
 tb_layer_root(TB_ROOT_TOP top ${tb_top_headers})
 
 # Shadows of the engines' headers: every header of SDL2 (with its image, font and mixer parts), Chipmunk and

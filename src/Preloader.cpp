@@ -4,6 +4,7 @@
 
 #include "TolvaniApi.h"
 #include "Trufflebash.h"
+#include "game/games/GamePortal.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/extensions/VelmoraTraceModule.h"
 
@@ -15,23 +16,23 @@ platform::ClassRegistry<TolvaniApi>& Preloader::portalClasses() {
 platform::ClassRegistry<Trufflebash, platform::NativeStage&>& Preloader::mainClasses() {
     static platform::ClassRegistry<Trufflebash, platform::NativeStage&> registry = [] {
         platform::ClassRegistry<Trufflebash, platform::NativeStage&> r;
-        r.add("Trufflebash", [](platform::NativeStage& stage) { return std::make_shared<Trufflebash>(stage); });
+        r.add("Trufflebash",
+              [](platform::NativeStage& stage) { return std::make_shared<Trufflebash>(stage); });
         return r;
     }();
     return registry;
 }
 
 std::shared_ptr<TolvaniApi>& Preloader::tolvaniApi() {
-    static std::shared_ptr<TolvaniApi> api;
-    return api;
+    return GamePortal::api();
 }
 
 bool& Preloader::facebookFlag() {
-    static bool flag = false;
-    return flag;
+    return GamePortal::facebook();
 }
 
-Preloader::Preloader(platform::NativeStage& stage, platform::Signal<const platform::FrameInfo&>& runtimeFrames,
+Preloader::Preloader(platform::NativeStage& stage,
+                     platform::Signal<const platform::FrameInfo&>& runtimeFrames,
                      std::function<bool()> programLoaded)
     : stage_(stage), runtimeFrames_(runtimeFrames), programLoaded_(std::move(programLoaded)) {
     auto& trace = VelmoraTraceModule::instance();

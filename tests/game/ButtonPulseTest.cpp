@@ -29,7 +29,7 @@ class Pulse : public FrameworkFixture {
 
     std::shared_ptr<FakeDisplayLayer> layer = std::make_shared<FakeDisplayLayer>();
     platform::Signal<const platform::FrameInfo&> native;
-    platform::Stage stage;
+    platform::NativeStage stage;
     std::shared_ptr<platform::display::Sprite> button = std::make_shared<platform::display::Sprite>();
 };
 

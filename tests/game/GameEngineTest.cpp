@@ -131,7 +131,7 @@ class Engine : public FrameworkFixture {
     std::shared_ptr<pugi::xml_document> descriptor_;
     std::shared_ptr<const pugi::xml_document> packs_;
     std::shared_ptr<RecordingServices> services_;
-    platform::Stage stage_;
+    platform::NativeStage stage_;
     std::vector<Request> requests;
 };
 

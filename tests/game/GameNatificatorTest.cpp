@@ -57,7 +57,7 @@ class Reminder : public FrameworkFixture {
     }
 
     LoopbackApi server;
-    platform::Stage stage;
+    platform::NativeStage stage;
     std::shared_ptr<FakePush> push = std::make_shared<FakePush>();
 };
 

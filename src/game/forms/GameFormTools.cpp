@@ -1,8 +1,8 @@
 #include "game/forms/GameFormTools.h"
 
-#include "Preloader.h"
 #include "game/depositary/GameMediaDepositary.h"
 #include "game/games/GameEngine.h"
+#include "game/games/GamePortal.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
 #include "tavril/forms/FormEnvironment.h"
@@ -29,7 +29,7 @@ bool GameFormTools::web() {
 }
 
 bool GameFormTools::canvas() {
-    return Preloader::facebookFlag();
+    return GamePortal::facebook();
 }
 
 int GameFormTools::frames(std::uint32_t at60) {

@@ -3,18 +3,18 @@
 #include <exception>
 #include <functional>
 
-#include "Preloader.h"
 #include "TolvaniApi.h"
 #include "VelmoraGameFrameworkAddons.h"
 #include "game/forms/GameFormTools.h"
 #include "game/games/GameEngine.h"
+#include "game/games/GamePortal.h"
 #include "tavril/extensions/VelmoraTraceModule.h"
 
 namespace {
 
 // Asks the portal; false when there is none or the call failed.
 bool portal(const std::function<void(TolvaniApi&)>& call) {
-    const auto& api = Preloader::tolvaniApi();
+    const auto& api = GamePortal::api();
     if (!api)
         return false;
     try {

@@ -5,7 +5,7 @@
 #include "VelmoraGameFrameworkAddons.h"
 #include "VelmoraGameFrameworkAddonsEvents.h"
 #include "platform/base/Log.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/extensions/VelmoraApiConnector.h"
 #include "tavril/extensions/VelmoraGCMModule.h"

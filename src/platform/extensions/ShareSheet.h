@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/base/Image.h"
+#include "platform/base/Bitmap.h"
 #include "platform/base/ListenerList.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ class ShareSheet {
 
     virtual void clear() = 0;
     virtual void addLink(const std::string& url) = 0;
-    virtual void addImage(std::shared_ptr<const Image> picture) = 0;
+    virtual void addImage(std::shared_ptr<const Bitmap> picture) = 0;
     // Whether the sheet took the message.
     virtual bool setMessage(const std::string& message) = 0;
     virtual void open() = 0;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Bitmap.h"
 #include "platform/base/Connection.h"
-#include "platform/base/Image.h"
 #include "platform/base/Lifetime.h"
 #include "platform/extensions/ShareSheetExtension.h"
 #include "tavril/VelmoraSingleton.h"
@@ -18,7 +18,7 @@
 class VelmoraSocialModule : public VelmoraSingleton<VelmoraSocialModule>, public VelmoraServiceModule {
   public:
     static constexpr const char* EXTENSION = "com.velmora.extensions.Social";
-    using Picture = std::shared_ptr<const platform::Image>;
+    using Picture = std::shared_ptr<const platform::Bitmap>;
 
     explicit VelmoraSocialModule(Token);
     ~VelmoraSocialModule() override;

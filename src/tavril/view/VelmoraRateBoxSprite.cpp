@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/Image.h"
+#include "platform/base/Bitmap.h"
 #include "platform/display/Event.h"
 #include "platform/display/Image.h"
 #include "platform/display/Texture.h"
@@ -36,8 +36,8 @@ double roundedCoverage(double x, double y, double left, double top, double w, do
 // A rounded plate in the interface's manner: the dark warm outline, a face that is lighter at the top
 // and darker at the bottom, and a thin highlight along the top edge. `drop` moves the face down within
 // the picture (the pressed frame of a button); the picture keeps its size.
-platform::Image plate(int w, int h, double radius, std::uint32_t face, double outline, int drop = 0) {
-    platform::Image image;
+platform::Bitmap plate(int w, int h, double radius, std::uint32_t face, double outline, int drop = 0) {
+    platform::Bitmap image;
     image.width = w;
     image.height = h;
     image.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);

@@ -113,7 +113,7 @@ struct FakeSheet : platform::ShareSheet {
     bool acceptMessage = true;
     void clear() override { calls.push_back("clear"); }
     void addLink(const std::string& url) override { calls.push_back("link " + url); }
-    void addImage(std::shared_ptr<const platform::Image>) override { calls.push_back("image"); }
+    void addImage(std::shared_ptr<const platform::Bitmap>) override { calls.push_back("image"); }
     bool setMessage(const std::string& message) override {
         calls.push_back("message " + message);
         return acceptMessage;

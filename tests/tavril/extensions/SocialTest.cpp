@@ -44,7 +44,7 @@ TEST_F(Share, TheAnswerIsTheSheetsAndAnEmptyMessageStillOpensIt) {
     auto fake = withFake();
     EXPECT_FALSE(module().sendWieboMessage(""));
     EXPECT_EQ(fake->sheets.back().second->calls, (std::vector<std::string>{"clear", "open"}));
-    auto picture = std::make_shared<platform::Image>();
+    auto picture = std::make_shared<platform::Bitmap>();
     EXPECT_FALSE(module().sendFacebookMessage("", "", picture));
     EXPECT_EQ(fake->sheets.back().second->calls, (std::vector<std::string>{"clear", "image", "open"}));
 }
