@@ -74,6 +74,17 @@ class VelmoraVibrationModule;
 //
 // The application hands it, before the start-up, the runtime's native frame pulse (setNativeFrames) and the
 // native layer drawn above the display layer in window pixels (setNativeStage).
+//
+// Its definitions live in one file per concept; new members go into the file of their concept:
+//   VelmoraGameFrameworkAddons.cpp            making, platform tests, start-up values
+//   VelmoraGameFrameworkAddonsViewport.cpp    design space, viewport fitting, visible edges, scale paths
+//   VelmoraGameFrameworkAddonsStore.cpp       the add-ons store
+//   VelmoraGameFrameworkAddonsModules.cpp     service module accessors, phrase language
+//   VelmoraGameFrameworkAddonsLoaders.cpp     asynchronous loaders
+//   VelmoraGameFrameworkAddonsDelays.cpp      frame delays
+//   VelmoraGameFrameworkAddonsUtilities.cpp   colour and time helpers, browser, memory trace
+//   VelmoraGameFrameworkAddonsStartup.cpp     start-up, preroll view, GPU context, activation and suspend
+//                                             listeners, readiness (a per-frame update joins here)
 class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkAddons>,
                                    public VelmoraEventBus {
   public:

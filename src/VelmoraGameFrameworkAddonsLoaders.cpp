@@ -1,0 +1,156 @@
+// VelmoraGameFrameworkAddons: The asynchronous loaders. The facade is declared in
+// VelmoraGameFrameworkAddons.h.
+
+#include "VelmoraGameFrameworkAddons.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "VelmoraGameFrameworkAddonsEvents.h"
+#include "VelmoraGameFrameworkAddonsLocalisation.h"
+#include "VelmoraGameFrameworkAddonsSupport.h"
+#include "platform/base/Log.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Texture.h"
+#include "platform/display/tween/Tweener.h"
+#include "platform/runtime/LocalStore.h"
+#include "platform/runtime/NativeStage.h"
+#include "platform/runtime/UrlOpener.h"
+#include "tavril/IDisplayLayer.h"
+#include "tavril/VelmoraEnvironment.h"
+#include "tavril/depositary/AddonsDepositary.h"
+#include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
+#include "tavril/extensions/VelmoraAdobeIAdsModule.h"
+#include "tavril/extensions/VelmoraApiConnector.h"
+#include "tavril/extensions/VelmoraDevicesModule.h"
+#include "tavril/extensions/VelmoraFaceBookMobile.h"
+#include "tavril/extensions/VelmoraFaceBookWeb.h"
+#include "tavril/extensions/VelmoraGCMModule.h"
+#include "tavril/extensions/VelmoraGameCenterModule.h"
+#include "tavril/extensions/VelmoraGoogleGameServiceModule.h"
+#include "tavril/extensions/VelmoraIAdsModule.h"
+#include "tavril/extensions/VelmoraInterstitialModule.h"
+#include "tavril/extensions/VelmoraMyAdMobModule.h"
+#include "tavril/extensions/VelmoraNotificationModule.h"
+#include "tavril/extensions/VelmoraRateBoxModule2.h"
+#include "tavril/extensions/VelmoraSocialModule.h"
+#include "tavril/extensions/VelmoraTraceModule.h"
+#include "tavril/extensions/VelmoraUnity3dAdsModule.h"
+#include "tavril/extensions/VelmoraVibrationModule.h"
+#include "tavril/forms/FormEnvironment.h"
+
+using namespace addons_support;
+
+// --- loaders ------------------------------------------------------------------------------------------
+
+std::string VelmoraGameFrameworkAddons::resolveLoadPath(const std::string& path) const {
+    // Web addresses and drive paths are taken as they are; https is passed through by every loader.
+    if (path.find("http://") != std::string::npos || path.find("https://") != std::string::npos ||
+        path.find(":\\") != std::string::npos) {
+        return path;
+    }
+    return isAir() ? "app:/" + path : path;
+}
+
+void VelmoraGameFrameworkAddons::asyncLoadBytes(const std::string& path, BytesDone callback) {
+    auto& trace = VelmoraTraceModule::instance();
+    trace.log({"asyncLoadBytes", path});
+    const std::string address = resolveLoadPath(path);
+    loader_.loadBytes(address, [address, callback = std::move(callback)](auto bytes) {
+        if (!bytes)
+            VelmoraTraceModule::instance().log({"Error, asyncLoadBytes. File is not existe", address});
+        if (callback)
+            callback(std::move(bytes));
+    });
+}
+
+void VelmoraGameFrameworkAddons::asyncLoadImage(const std::string& path, ImageDone callback) {
+    VelmoraTraceModule::instance().log({"asyncLoadImage", path});
+    asyncLoadBytes(path, [path, callback = std::move(callback)](auto bytes) {
+        auto& trace = VelmoraTraceModule::instance();
+        if (!callback)
+            return;
+        if (!bytes) {
+            trace.log({"Error asyncLoadImage. loaded bytes is null"});
+            callback(nullptr);
+            return;
+        }
+        auto picture = platform::Loader::decodeImage(*bytes);
+        bytes.reset();
+        if (!picture) {
+            trace.log({"Error asyncLoadImage. ", "the file is not a picture", path});
+            callback(nullptr);
+            return;
+        }
+        trace.log({path});
+        try {
+            callback(std::move(picture));
+        } catch (...) {
+            trace.log({"Error asyncLoadImage. ", exceptionText(std::current_exception()), path});
+            try {
+                callback(nullptr);
+            } catch (...) {
+                trace.log({"Error asyncLoadImage. ", exceptionText(std::current_exception()), path});
+            }
+        }
+    });
+}
+
+void VelmoraGameFrameworkAddons::asyncLoadAtf(const std::string& path, BytesDone callback) {
+    const std::string address = "app:/" + path;
+    loader_.loadBytes(address, [address, callback = std::move(callback)](auto bytes) {
+        if (!bytes)
+            VelmoraTraceModule::instance().log({"Error, asyncLoadAtf. File is not existe", address});
+        if (callback)
+            callback(std::move(bytes));
+    });
+}
+
+void VelmoraGameFrameworkAddons::asynLoadXML(const std::string& path, XmlDone callback) {
+    const std::string address = resolveLoadPath(path);
+    VelmoraTraceModule::instance().log({"asynLoadXML", address});
+    loader_.loadBytes(address, [address, callback = std::move(callback)](auto bytes) {
+        auto& trace = VelmoraTraceModule::instance();
+        std::shared_ptr<const pugi::xml_document> document;
+        if (!bytes) {
+            trace.log({"asynLoadXML error loading", address});
+        } else {
+            trace.log({"asynLoadXML loaded", address});
+            document = platform::Loader::parseXml(*bytes);
+        }
+        if (!callback)
+            return;
+        try {
+            callback(std::move(document));
+        } catch (...) {
+            platform::log("debug", "asynLoadXML error " + exceptionText(std::current_exception()));
+        }
+    });
+}
+
+void VelmoraGameFrameworkAddons::asynLoadXMLByPathes(std::vector<std::string> paths, XmlDone callback) {
+    if (paths.empty()) {
+        // Still asynchronous: answer from the loop like every other load.
+        VelmoraEnvironment::current().queue->post([callback = std::move(callback)] {
+            if (callback)
+                callback(nullptr);
+        });
+        return;
+    }
+    const std::string first = paths.front();
+    paths.erase(paths.begin());
+    asynLoadXML(first,
+                [this, rest = std::move(paths), callback = std::move(callback)](auto document) mutable {
+                    if (document || rest.empty()) {
+                        if (callback)
+                            callback(std::move(document));
+                        return;
+                    }
+                    asynLoadXMLByPathes(std::move(rest), std::move(callback));
+                });
+}
