@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/Image.h"
+#include "platform/base/Bitmap.h"
 #include "platform/display/Texture.h"
 #include "platform/display/particles/ParticleConfig.h"
 #include "tavril/VelmoraEnvironment.h"
@@ -31,7 +31,7 @@ std::shared_ptr<pugi::xml_document> parse(const char* relative) {
 // tints it from flame to smoke.
 std::shared_ptr<platform::display::Texture> rocketParticleTexture() {
     constexpr int size = 32;
-    platform::Image image;
+    platform::Bitmap image;
     image.width = size;
     image.height = size;
     image.rgba.resize(static_cast<std::size_t>(size * size * 4));

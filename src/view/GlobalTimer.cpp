@@ -4,7 +4,7 @@
 
 #include "VelmoraGameFrameworkAddons.h"
 #include "controller/ApplicationFacade.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "tavril/IDisplayLayer.h"
 #include "tavril/VelmoraGameFramework.h"
 
