@@ -19,7 +19,7 @@ void PageTolvaniApi::registerWithPreloader() {
     });
 }
 
-void PageTolvaniApi::init(platform::Stage&, const std::string& shortName, std::function<void()> onStart) {
+void PageTolvaniApi::init(platform::NativeStage&, const std::string& shortName, std::function<void()> onStart) {
     // The portal may call back at once or much later; the start step always runs from the main queue,
     // never inside the page's call.
     PageBridge::offer("_tolvaniStart", [onStart = std::move(onStart)](const nlohmann::json&) {

@@ -17,7 +17,7 @@ class PageTolvaniApi : public TolvaniApi {
     static void registerWithPreloader();
 
     // Throws std::runtime_error when the page's init is missing or throws.
-    void init(platform::Stage& stage, const std::string& shortName, std::function<void()> onStart) override;
+    void init(platform::NativeStage& stage, const std::string& shortName, std::function<void()> onStart) override;
     // False when the page's flag is missing or not a Boolean.
     bool facebook() const override;
     // `navigate.game()`, `moreGames()`, `iosGame()`, `androidGame()`, `walkthrough()` of the page: a

@@ -4,7 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/runtime/MainLoop.h"
-#include "platform/runtime/Stage.h"
+#include "platform/runtime/NativeStage.h"
 #include "platform/web/FramePacer.h"
 
 namespace platform::web {
