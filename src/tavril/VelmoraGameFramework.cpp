@@ -31,6 +31,13 @@ std::optional<nlohmann::json> VelmoraGameFramework::getLocalStore(const std::str
     return so_->get(name);
 }
 
+std::optional<nlohmann::json> VelmoraGameFramework::getLocalStore(const std::string& name,
+                                                                  platform::StoreValueKind kind) const {
+    if (!so_)
+        return std::nullopt;
+    return so_->get(name, kind);
+}
+
 bool VelmoraGameFramework::setLocalStore(const std::string& name, nlohmann::json value) {
     auto& trace = VelmoraTraceModule::instance();
     if (!so_) {

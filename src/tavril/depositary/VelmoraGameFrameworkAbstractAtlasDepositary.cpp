@@ -1,7 +1,6 @@
 #include "tavril/depositary/VelmoraGameFrameworkAbstractAtlasDepositary.h"
 
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "VelmoraGameFrameworkAddons.h"
 #include "platform/display/Texture.h"
@@ -87,12 +86,9 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::loadNextPage() {
         page.xml, [this, alive, generation, page](std::shared_ptr<const pugi::xml_document> xml) {
             if (alive.expired() || generation != generation_)
                 return;
-            std::string xmlText;
-            if (xml) {
-                std::ostringstream out;
-                xml->save(out);
-                xmlText = out.str();
-            }
+            // The loader's document is read as it is: no second text, no second parse.
+            if (!xml)
+                xml = std::make_shared<const pugi::xml_document>();
             const std::string path = addons().getPathByScale(page.image);
             if (!endsWith(path, ".png")) {
                 // Compressed GPU textures and image libraries have no loader here.
@@ -102,7 +98,7 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::loadNextPage() {
                 return;
             }
             addons().asyncLoadImage(path, [this, alive, generation, path,
-                                           xmlText](std::shared_ptr<const platform::Image> image) {
+                                           xml](std::shared_ptr<const platform::Image> image) {
                 if (alive.expired() || generation != generation_)
                     return;
                 if (!image) {
@@ -114,7 +110,7 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::loadNextPage() {
                     pageFailed(path, "Page texture is not made");
                     return;
                 }
-                pages_.push_back(std::make_shared<const platform::display::TextureAtlas>(texture, xmlText));
+                pages_.push_back(std::make_shared<const platform::display::TextureAtlas>(texture, *xml));
                 addons().traceMemory();
                 pending_.erase(pending_.begin());
                 loadNextPage();

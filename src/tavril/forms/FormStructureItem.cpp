@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/base/ClampedCast.h"
+
 #include "tavril/forms/FormStructure.h"
 
 std::string FormStructureItem::text(const char* path) const {
@@ -56,7 +58,7 @@ std::optional<std::uint32_t> FormStructureItem::fontColor() const {
     auto v = number("font/color");
     if (!v || *v < 0)
         return std::nullopt;
-    return static_cast<std::uint32_t>(static_cast<unsigned long long>(*v) & 0xFFFFFFu);
+    return static_cast<std::uint32_t>(platform::clampedCast<std::uint64_t>(*v) & 0xFFFFFFu);
 }
 
 bool FormStructureItem::uppercase() const {

@@ -70,8 +70,8 @@ const std::vector<std::string>& VelmoraGameFrameworkLocalisation::codes() {
 }
 
 void VelmoraGameFrameworkLocalisation::ini() {
-    auto stored = VelmoraGameFramework::instance().getLocalStore(STORE_KEY);
-    if (stored && stored->is_string() && !stored->get<std::string>().empty()) {
+    auto stored = VelmoraGameFramework::instance().getLocalStore(STORE_KEY, platform::StoreValueKind::Text);
+    if (stored && !stored->get<std::string>().empty()) {
         choose(stored->get<std::string>());
         return;
     }
