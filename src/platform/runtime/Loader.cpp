@@ -230,6 +230,8 @@ void Loader::startWeb(const WebRequest& request, ReplyDone finish) {
     WebRequest resolved = request;
     resolved.timeouts = request.timeouts.value_or(timeouts_);
     resolved.maxBodyBytes = request.maxBodyBytes.value_or(maxBodyBytes_);
+    if (resolved.certificateAuthorities.empty())
+        resolved.certificateAuthorities = caFile_.string();
     web_->start(resolved, std::move(finish));
 }
 

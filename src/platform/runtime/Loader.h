@@ -65,6 +65,9 @@ class Loader {
     void setWebTimeouts(WebTimeouts timeouts) { timeouts_ = timeouts; }
     const WebTimeouts& webTimeouts() const { return timeouts_; }
     void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
+    // The certificate authorities https peers are checked against: a PEM file; empty (the default)
+    // for the system's.
+    void setCertificateAuthorities(std::filesystem::path pemFile) { caFile_ = std::move(pemFile); }
     std::size_t maxBodyBytes() const { return maxBodyBytes_; }
 
     void loadBytes(const std::string& address, BytesDone done);
@@ -105,6 +108,7 @@ class Loader {
     std::filesystem::path packageDir_;
     WebTimeouts timeouts_;
     std::size_t maxBodyBytes_ = 64u * 1024u * 1024u;
+    std::filesystem::path caFile_;
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<WebTransfers> web_;
 };

@@ -111,6 +111,8 @@ void WebTransfers::start(const WebRequest& request, Done done) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.certificateAuthorities.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, request.certificateAuthorities.c_str());
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Trufflebash/1.0");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::write);
