@@ -46,7 +46,8 @@ void put(const fs::path& p, const std::string& text) {
 
 // Runs the game headless over the data folder; -1 when it had to be killed after a minute.
 int runGame(const fs::path& dataDir) {
-    std::vector<std::string> args{TB_GAME_BINARY, "--headless", "--frames", "240", "--data-dir", dataDir.string()};
+    std::vector<std::string> args{TB_GAME_BINARY, "--headless", "--frames",
+                                  "240",          "--data-dir", dataDir.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -77,13 +78,15 @@ TEST(DamagedSaves, GameStartsKeepsTheDamagedFileAsideAndLosesNothingElse) {
     const std::string framework = R"({"language":"ENG","music":false,"sound":false})";
     struct Case {
         std::string what;
-        std::string file;                      // the damaged store
+        std::string file;  // the damaged store
         std::function<void(const fs::path&)> damage;
         std::function<void(const json&)> after;  // the damaged store's values after the run
     };
     const std::vector<Case> cases = {
         {"100,000 nested brackets", kFramework,
-         [](const fs::path& f) { put(f, "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}"); },
+         [](const fs::path& f) {
+             put(f, "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+         },
          [](const json& s) { EXPECT_FALSE(s.contains("k")); }},
         {"a FIFO", kFramework, [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
          [](const json& s) { EXPECT_EQ(s.value("music", false), true); }},

@@ -29,7 +29,8 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> page, std::string_view xml) 
     read(doc);
 }
 
-TextureAtlas::TextureAtlas(std::shared_ptr<Texture> page, const pugi::xml_document& xml) : page_(std::move(page)) {
+TextureAtlas::TextureAtlas(std::shared_ptr<Texture> page, const pugi::xml_document& xml)
+    : page_(std::move(page)) {
     read(xml);
 }
 
@@ -40,8 +41,8 @@ void TextureAtlas::read(const pugi::xml_document& doc) {
         const Rectangle r{node.attribute("x").as_float(), node.attribute("y").as_float(),
                           node.attribute("width").as_float(), node.attribute("height").as_float()};
         // Written so that a coordinate that is not a number fails the test.
-        if (name.empty() || !(r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.right() <= pw &&
-                              r.bottom() <= ph)) {
+        if (name.empty() ||
+            !(r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.right() <= pw && r.bottom() <= ph)) {
             platform::log("display", "Warning. TextureAtlas: region '" + name +
                                          "' left out (no name or outside the page)");
             continue;

@@ -263,7 +263,8 @@ Loader::PictureSize Loader::pictureSize(const Bytes& bytes) {
             continue;
         }
         const long length = be16(at + 2);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (length < 7 || at + 9 > bytes.size())
                 return {};
@@ -286,8 +287,9 @@ std::shared_ptr<const Image> Loader::decodeImage(const Bytes& bytes) {
         return nullptr;
     }
     if (size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
-        log("runtime", "picture refused: " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                           " pixels is larger than " + std::to_string(kMaxPictureSide) + " on a side");
+        log("runtime", "picture refused: " + std::to_string(size.width) + " x " +
+                           std::to_string(size.height) + " pixels is larger than " +
+                           std::to_string(kMaxPictureSide) + " on a side");
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -332,8 +334,8 @@ std::shared_ptr<const pugi::xml_document> Loader::parseXml(const Bytes& bytes) {
         if (node.first_child()) {
             node = node.first_child();
             if (++depth > kMaxXmlDepth && node.type() == pugi::node_element) {
-                log("runtime", "XML refused: elements nested deeper than " + std::to_string(kMaxXmlDepth) +
-                                   " levels");
+                log("runtime",
+                    "XML refused: elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels");
                 return nullptr;
             }
             continue;

@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -95,7 +95,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 // True when `path` still names the file open as `fd`.
 bool stillNames(const fs::path& path, int fd) {
-    struct stat byPath {}, byFd {};
+    struct stat byPath {
+    }, byFd{};
     return ::lstat(path.c_str(), &byPath) == 0 && ::fstat(fd, &byFd) == 0 && sameFile(byPath, byFd);
 }
 
@@ -257,8 +258,8 @@ void LocalStore::removeStaleTemporaries() {
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             stillNames(candidate, fd) && ::unlink(candidate.c_str()) == 0) {
-            log("runtime", "store \"" + name_ + "\": removed the unfinished temporary file " +
-                               candidate.string());
+            log("runtime",
+                "store \"" + name_ + "\": removed the unfinished temporary file " + candidate.string());
         }
         ::close(fd);
     }
@@ -306,8 +307,8 @@ void LocalStore::keepCopyAside(const std::string& reason) {
         log("runtime", "store \"" + name_ + "\": " + file_.string() + " " + reason +
                            " and cannot be copied aside (" + std::strerror(err) + ")");
     } else {
-        log("runtime", "store \"" + name_ + "\": " + file_.string() + " " + reason + "; kept as " +
-                           aside.string());
+        log("runtime",
+            "store \"" + name_ + "\": " + file_.string() + " " + reason + "; kept as " + aside.string());
     }
 }
 

@@ -97,24 +97,24 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::loadNextPage() {
                 loadNextPage();
                 return;
             }
-            addons().asyncLoadImage(path, [this, alive, generation, path,
-                                           xml](std::shared_ptr<const platform::Image> image) {
-                if (alive.expired() || generation != generation_)
-                    return;
-                if (!image) {
-                    pageFailed(path, "Page picture is not loaded");
-                    return;
-                }
-                auto texture = platform::display::Texture::fromImage(*image);
-                if (!texture) {
-                    pageFailed(path, "Page texture is not made");
-                    return;
-                }
-                pages_.push_back(std::make_shared<const platform::display::TextureAtlas>(texture, *xml));
-                addons().traceMemory();
-                pending_.erase(pending_.begin());
-                loadNextPage();
-            });
+            addons().asyncLoadImage(
+                path, [this, alive, generation, path, xml](std::shared_ptr<const platform::Image> image) {
+                    if (alive.expired() || generation != generation_)
+                        return;
+                    if (!image) {
+                        pageFailed(path, "Page picture is not loaded");
+                        return;
+                    }
+                    auto texture = platform::display::Texture::fromImage(*image);
+                    if (!texture) {
+                        pageFailed(path, "Page texture is not made");
+                        return;
+                    }
+                    pages_.push_back(std::make_shared<const platform::display::TextureAtlas>(texture, *xml));
+                    addons().traceMemory();
+                    pending_.erase(pending_.begin());
+                    loadNextPage();
+                });
         });
 }
 

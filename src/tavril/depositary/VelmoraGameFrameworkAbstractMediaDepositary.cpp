@@ -91,7 +91,8 @@ void VelmoraGameFrameworkAbstractMediaDepositary::ini() {
 }
 
 std::optional<VelmoraGameFrameworkAbstractMediaDepositary::ManifestEntries>
-VelmoraGameFrameworkAbstractMediaDepositary::readManifest(const std::string& text, const std::string& manifestPath,
+VelmoraGameFrameworkAbstractMediaDepositary::readManifest(const std::string& text,
+                                                          const std::string& manifestPath,
                                                           const std::string& depositary) {
     auto manifest = nlohmann::json::parse(text, nullptr, false);
     if (manifest.is_discarded() || !manifest.is_object()) {

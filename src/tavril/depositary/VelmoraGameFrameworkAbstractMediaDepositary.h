@@ -2,8 +2,8 @@
 
 #include <map>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,7 +45,8 @@ class VelmoraGameFrameworkAbstractMediaDepositary : public VelmoraEventBus {
     // file name is usable (the others are logged and skipped); nothing when the text is not a JSON object
     // (logged too). `depositary` names the depositary in the log lines.
     using ManifestEntries = std::vector<std::pair<std::string, std::string>>;
-    static std::optional<ManifestEntries> readManifest(const std::string& text, const std::string& manifestPath,
+    static std::optional<ManifestEntries> readManifest(const std::string& text,
+                                                       const std::string& manifestPath,
                                                        const std::string& depositary);
 
     // The sound system that decodes and plays every sound of the game.

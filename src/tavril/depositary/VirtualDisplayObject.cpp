@@ -81,7 +81,8 @@ void VirtualDisplayObject::build() {
     }
     for (const auto& entry : *ch) {
         // Each child shares the ownership of the whole record.
-        std::shared_ptr<VirtualDisplayObject> child(new VirtualDisplayObject(RecordPtr(record_, &entry), depth_ + 1));
+        std::shared_ptr<VirtualDisplayObject> child(
+            new VirtualDisplayObject(RecordPtr(record_, &entry), depth_ + 1));
         // A child without a name text is no answer to any name (not even the empty one).
         auto n = entry.find("n");  // end() for an entry that is no object
         if (n != entry.end() && n->is_string())
@@ -171,8 +172,9 @@ double VirtualDisplayObject::limitedNumberOf(const char* key, double limit) cons
     if (std::isfinite(v) && std::abs(v) <= limit)
         return v;
     if (!std::isnan(v))
-        VelmoraTraceModule::instance().log({std::string("Error VirtualDisplayObject: '") + key + "' of '" + name() +
-                                            "' is out of range and not used", v});
+        VelmoraTraceModule::instance().log({std::string("Error VirtualDisplayObject: '") + key + "' of '" +
+                                                name() + "' is out of range and not used",
+                                            v});
     return std::numeric_limits<double>::quiet_NaN();
 }
 

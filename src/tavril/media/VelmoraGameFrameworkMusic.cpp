@@ -31,7 +31,8 @@ VelmoraGameFrameworkMusic::VelmoraGameFrameworkMusic(Token)
     timerUpdate_ = std::make_shared<platform::Timer>(*clock_, UPDATE_PERIOD_MS);
     nVolue_ = bMusic_ ? nVolueMax_ : 0;
     connections_->tick = timerUpdate_->onTick.connect([this] { update(); });
-    auto stored = VelmoraGameFramework::instance().getLocalStore(STORE_KEY, platform::StoreValueKind::Boolean);
+    auto stored =
+        VelmoraGameFramework::instance().getLocalStore(STORE_KEY, platform::StoreValueKind::Boolean);
     setMusic(stored ? stored->get<bool>() : true);
 }
 

@@ -16,7 +16,8 @@ VelmoraGameFrameworkSound::VelmoraGameFrameworkSound(Token) {
                               [this](const VelmoraGameFrameworkEvent&) { activate(false); }));
     listeners_.push_back(iads.addEventListener(VelmoraGameFrameworkAddonsEvents::IADS_INTERSITIALS_FINISHED,
                                                [this](const VelmoraGameFrameworkEvent&) { activate(true); }));
-    auto stored = VelmoraGameFramework::instance().getLocalStore(STORE_KEY, platform::StoreValueKind::Boolean);
+    auto stored =
+        VelmoraGameFramework::instance().getLocalStore(STORE_KEY, platform::StoreValueKind::Boolean);
     setSound(stored ? stored->get<bool>() : true);
 }
 

@@ -6,8 +6,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quietLogs();
     const std::string folder = "dep/snd/";
-    auto entries =
-        VelmoraGameFrameworkAbstractMediaDepositary::readManifest(fuzz::text(data, size), folder + "sounds.json", "fuzz");
+    auto entries = VelmoraGameFrameworkAbstractMediaDepositary::readManifest(fuzz::text(data, size),
+                                                                             folder + "sounds.json", "fuzz");
     if (!entries)
         return 0;
     for (const auto& [linkage, path] : *entries) {

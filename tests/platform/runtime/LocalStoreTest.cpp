@@ -249,8 +249,8 @@ TEST(LocalStore, TooDeepOrTooLargeFileIsKeptAsideAndStoresAreWrittenCompactly) {
     }
     // Nesting up to the limit is a sound store.
     TempDir dir;
-    const std::string deepest =
-        "{\"k\":" + std::string(LocalStore::kMaxDepth - 1, '[') + std::string(LocalStore::kMaxDepth - 1, ']') + "}";
+    const std::string deepest = "{\"k\":" + std::string(LocalStore::kMaxDepth - 1, '[') +
+                                std::string(LocalStore::kMaxDepth - 1, ']') + "}";
     writeFile(dir / LocalStore::fileNameFor("s"), deepest);
     EXPECT_TRUE(LocalStore::open(dir.path(), "s")->has("k"));
 }
@@ -260,7 +260,8 @@ TEST(LocalStore, FifoInTheStoresPlaceIsKeptAsideWithoutWaiting) {
     CapturedLog log;
     const fs::path file = dir / LocalStore::fileNameFor("full_gameframework_v1.0");
     ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
-    auto opening = std::async(std::launch::async, [&] { return LocalStore::open(dir.path(), "full_gameframework_v1.0"); });
+    auto opening = std::async(std::launch::async,
+                              [&] { return LocalStore::open(dir.path(), "full_gameframework_v1.0"); });
     if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << "opening the store waits for a writer of the FIFO";
         // Release the reader so that the test can end.

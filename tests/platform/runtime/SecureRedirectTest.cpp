@@ -55,10 +55,10 @@ TEST(SecureRedirect, HttpsRequestRedirectedToPlainHttpIsRefused) {
     secure.server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("sent protected", "text/plain");
     });
-    secure.server.Get("/down", [plainOk](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(plainOk);
-    });
-    secure.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+    secure.server.Get(
+        "/down", [plainOk](const httplib::Request&, httplib::Response& res) { res.set_redirect(plainOk); });
+    secure.server.Get("/moved",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
     secure.start();
     ASSERT_GT(plain.port, 0);
     ASSERT_GT(secure.port, 0);

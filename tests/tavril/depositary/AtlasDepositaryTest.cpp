@@ -165,7 +165,8 @@ TEST_F(AtlasDepositary, DeeplyNestedAtlasXmlIsRefusedOnceParsedAndThePageStillLo
     write("dep/xml/one.xml", xml);
     copyFixture("red16x8.png", "dep/png/one.png");
     page("two", {"B0001"});
-    Atlas depositary("game", {"dep/xml/one.xml", "dep/xml/two.xml"}, {"dep/png/one.png", "dep/png/two.png"}, {});
+    Atlas depositary("game", {"dep/xml/one.xml", "dep/xml/two.xml"}, {"dep/png/one.png", "dep/png/two.png"},
+                     {});
     int completes = 0;
     auto conn = countCompletes(depositary, completes);
     ASSERT_TRUE(runUntil([&] { return completes > 0; }));

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "tavril/extensions/VelmoraTraceModule.h"
 #include "tavril/depositary/VirtualDisplayObject.h"
+#include "tavril/extensions/VelmoraTraceModule.h"
 
 namespace {
 
@@ -184,7 +184,8 @@ TEST(VirtualDisplayObject, ChildrenNestedPastTheLimitAreLeftOutWithALogLine) {
     for (auto at = record; !at->childrens().empty(); at = at->childrens().front()) ++depth;
     EXPECT_EQ(depth, VirtualDisplayObject::MAX_DEPTH);
     bool reported = false;
-    for (const auto& line : logged) reported = reported || line.find("nested deeper than") != std::string::npos;
+    for (const auto& line : logged)
+        reported = reported || line.find("nested deeper than") != std::string::npos;
     EXPECT_TRUE(reported);
 }
 
@@ -192,7 +193,8 @@ TEST(VirtualDisplayObject, AbsurdScalesAndSizesAreRefusedWithALogLine) {
     SystemLog log;
     auto& logged = log.lines;
     auto record = wrap(R"({"n":"big","sx":30000,"sy":-101,"w":1e30,"h":5000,"fs":1e300})");
-    for (double v : {record->scaleX(), record->scaleY(), record->width(), record->height(), record->fontSize()})
+    for (double v :
+         {record->scaleX(), record->scaleY(), record->width(), record->height(), record->fontSize()})
         EXPECT_TRUE(std::isnan(v));
     EXPECT_EQ(logged.size(), 5u);
     auto sound = wrap(R"({"sx":-100,"sy":0.01,"w":4096,"h":0,"fs":72})");
