@@ -373,7 +373,9 @@ bool LocalStore::write() {
         fd = ::mkostemp(temp.data(), O_CLOEXEC);
         if (fd < 0)
             return fail(std::string("cannot create a temporary file: ") + std::strerror(errno));
-        if (::flock(fd, LOCK_EX) != 0 || !stillNames(temp, fd)) {
+        // Where the file system has no locks the write goes on unlocked.
+        (void)::flock(fd, LOCK_EX);
+        if (!stillNames(temp, fd)) {
             // Removed as a leftover by another process between its creation and the lock.
             ::close(fd);
             fd = -1;

@@ -4,6 +4,7 @@
 
 #include "platform/base/ClampedCast.h"
 
+#include "tavril/extensions/VelmoraTraceModule.h"
 #include "tavril/forms/FormStructure.h"
 
 std::string FormStructureItem::text(const char* path) const {
@@ -51,7 +52,14 @@ std::string FormStructureItem::fontAlign() const {
 }
 
 std::optional<double> FormStructureItem::fontSize() const {
-    return number("font/size");
+    auto size = number("font/size");
+    if (size && !(std::abs(*size) <= MAX_FONT_SIZE)) {
+        VelmoraTraceModule::instance().log(
+            {"Error FormStructureItem: the font size of '" + name() + "' is out of range and not used",
+             *size});
+        return std::nullopt;
+    }
+    return size;
 }
 
 std::optional<std::uint32_t> FormStructureItem::fontColor() const {

@@ -345,11 +345,6 @@ std::shared_ptr<display::TextField> VelmoraGameFrameworkAbstractForm::getTextFie
     }
     if (align.empty())
         align = "center";
-    if (!(std::abs(fontSize) <= VirtualDisplayObject::MAX_SIZE)) {
-        VelmoraGameFramework::instance().log(
-            {"Error. getTextFieldByVirtualObject. '" + record.name() + "' font size out of range", fontSize});
-        fontSize = 12;
-    }
     auto field = std::make_shared<display::TextField>(
         static_cast<float>(std::max(0.0, finiteOr(record.width(), 0))),
         static_cast<float>(std::max(0.0, finiteOr(record.height(), 0))), text, fontName,

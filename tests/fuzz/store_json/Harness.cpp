@@ -12,10 +12,22 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quietLogs();
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "trufflebash-fuzz-store-XXXXXX").string();
-        return fs::path(mkdtemp(pattern.data()));
-    }();
+    // One folder for the whole run, removed at its end.
+    static const struct Folder {
+        fs::path path;
+        Folder() {
+            std::string pattern = (fs::temp_directory_path() / "trufflebash-fuzz-store-XXXXXX").string();
+            if (mkdtemp(pattern.data()))
+                path = pattern;
+        }
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } folder;
+    const fs::path& dir = folder.path;
+    if (dir.empty())
+        return 0;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
     {
@@ -27,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)store->get("so_stars", platform::StoreValueKind::List);
     store->set("fuzz", true);
     auto again = platform::LocalStore::open(dir, "store");
-    if (again->data() != store->data())
+    // Compared as written: a number too large for a double is written (and read back) as null.
+    using json = nlohmann::json;
+    if (again->data().dump(-1, ' ', false, json::error_handler_t::replace) !=
+        store->data().dump(-1, ' ', false, json::error_handler_t::replace))
         __builtin_trap();  // what was written does not read back
     return 0;
 }

@@ -136,4 +136,20 @@ TEST(FormStructureTest, ColoursBeyondTheRangeClampAndNaNGivesBlack) {
     }
 }
 
+TEST(FormStructureTest, FontSizesBeyondTheLimitAreNotUsed) {
+    FormStructure entry(doc(R"(<forms><form><name>f</name><structure>
+        <item><name>huge</name><font><size>1e308</size></font></item>
+        <item><name>negative</name><font><size>-5000</size></font></item>
+        <item><name>largest</name><font><size>4096</size></font></item>
+        <item><name>usual</name><font><size>32</size></font></item>
+      </structure></form></forms>)"),
+                        "f");
+    const auto items = entry.structure();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_FALSE(items[0].fontSize().has_value());
+    EXPECT_FALSE(items[1].fontSize().has_value());
+    EXPECT_EQ(items[2].fontSize(), 4096);
+    EXPECT_EQ(items[3].fontSize(), 32);
+}
+
 }  // namespace
