@@ -74,7 +74,7 @@ int runGame(const fs::path& dataDir) {
 }
 
 TEST(DamagedSaves, GameStartsKeepsTheDamagedFileAsideAndLosesNothingElse) {
-    const std::string progress = R"({"so_times":[[31,40]],"so_stars":[[3,2]]})";
+    const std::string progress = R"({"so_times":[[31,40],[],[]],"so_stars":[[3,2],[],[]]})";  // three packs
     const std::string framework = R"({"language":"ENG","music":false,"sound":false})";
     struct Case {
         std::string what;

@@ -21,9 +21,9 @@ VelmoraTraceModule& trace() {
 }
 
 // The list stored under `key`, made an array when it is missing or of another kind, with an array at each
-// of the first `packs` places. True when something had to be added; `replaced` is set when a pack's
+// of the first `packs` places. True when something had to be added; `*replaced` is set when a pack's
 // entry of another kind had to be replaced.
-bool completeLists(nlohmann::json& list, std::size_t packs, bool& replaced) {
+bool completeLists(nlohmann::json& list, std::size_t packs, bool* replaced = nullptr) {
     bool changed = false;
     if (!list.is_array()) {
         list = nlohmann::json::array();
@@ -36,7 +36,9 @@ bool completeLists(nlohmann::json& list, std::size_t packs, bool& replaced) {
     for (std::size_t i = 0; i < packs; ++i) {
         if (!list[i].is_array()) {
             list[i] = nlohmann::json::array();
-            changed = replaced = true;
+            changed = true;
+            if (replaced)
+                *replaced = true;
         }
     }
     return changed;
@@ -109,9 +111,10 @@ void GameEngine::ini(std::shared_ptr<const pugi::xml_document> packs) {
         for (const char* key : {SO_TIME, SO_STARS}) {
             nlohmann::json list = store_->get(key).value_or(nlohmann::json());
             bool replaced = false;
-            const bool changed = completeLists(list, packs_.size(), replaced);
+            const bool changed = completeLists(list, packs_.size(), &replaced);
             if (replaced)
-                store_->keepCopyAside(std::string("holds a pack entry of the wrong kind under \"") + key + "\"");
+                store_->keepCopyAside(std::string("holds a pack entry of the wrong kind under \"") + key +
+                                      "\"");
             if (changed && !store_->set(key, std::move(list)))
                 trace().log({std::string("Error GameEngine: the progress store could not be written, '") +
                              key + "' is not saved"});
