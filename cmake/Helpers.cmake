@@ -26,3 +26,28 @@ function(tb_add_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tb_add_fuzz_harness(NAME LIBS ...): the harness tests/fuzz/NAME/Harness.cpp, which defines
+# LLVMFuzzerTestOneInput for one data reader, with its seed inputs in tests/fuzz/NAME/corpus and the
+# inputs of faults found earlier in tests/fuzz/NAME/faults. With TB_FUZZ (the fuzz preset, clang) it is a
+# libFuzzer executable fuzz_NAME that scripts/fuzz runs; otherwise it is linked with a small main that
+# replays both folders, registered as the test fuzz_replay.NAME.
+function(tb_add_fuzz_harness name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/tests/fuzz/${name})
+  add_executable(fuzz_${name} ${dir}/Harness.cpp)
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+  if(TB_FUZZ)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
+    set(inputs ${dir}/corpus)
+    if(EXISTS ${dir}/faults)
+      list(APPEND inputs ${dir}/faults)
+    endif()
+    add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} ${inputs})
+    set_tests_properties(fuzz_replay.${name} PROPERTIES
+      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  endif()
+endfunction()

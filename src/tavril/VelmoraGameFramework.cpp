@@ -22,8 +22,9 @@ namespace {
 const bool localisationBound = [] {
     VelmoraGameFrameworkLocalisation::bind(VelmoraGameFrameworkLocalisation::Host{
         [] {
-            auto stored =
-                VelmoraGameFramework::instance().getLocalStore(VelmoraGameFrameworkLocalisation::STORE_KEY);
+            // A stored value that is not a text is kept aside by the store and reads as none.
+            auto stored = VelmoraGameFramework::instance().getLocalStore(
+                VelmoraGameFrameworkLocalisation::STORE_KEY, platform::StoreValueKind::Text);
             return stored && stored->is_string() ? std::optional<std::string>(stored->get<std::string>())
                                                  : std::nullopt;
         },
@@ -59,6 +60,13 @@ std::optional<nlohmann::json> VelmoraGameFramework::getLocalStore(const std::str
     if (!so_)
         return std::nullopt;
     return so_->get(name);
+}
+
+std::optional<nlohmann::json> VelmoraGameFramework::getLocalStore(const std::string& name,
+                                                                  platform::StoreValueKind kind) const {
+    if (!so_)
+        return std::nullopt;
+    return so_->get(name, kind);
 }
 
 bool VelmoraGameFramework::setLocalStore(const std::string& name, nlohmann::json value) {

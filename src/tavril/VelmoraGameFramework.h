@@ -11,6 +11,7 @@
 #include "VelmoraGameFrameworkAddons.h"
 #include "platform/base/Lifetime.h"
 #include "platform/base/Signal.h"
+#include "platform/runtime/StoreValueKind.h"
 #include "tavril/VelmoraEventBus.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"
 #include "tavril/VelmoraSingleton.h"
@@ -143,6 +144,9 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
     bool storeOpen() const { return so_ != nullptr; }
     // The stored value with its type, or nothing (also while the store is not open).
     std::optional<nlohmann::json> getLocalStore(const std::string& name) const;
+    // The stored value when it is of `kind`; a value of another kind gives nothing and the store's file
+    // is kept aside before the reader's default replaces it.
+    std::optional<nlohmann::json> getLocalStore(const std::string& name, platform::StoreValueKind kind) const;
     // Stores and writes at once. False (and an "Error" line under "system") when the write failed or the
     // store is not open yet; a failed write keeps the value for this run.
     bool setLocalStore(const std::string& name, nlohmann::json value);

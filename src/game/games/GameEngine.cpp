@@ -21,8 +21,9 @@ VelmoraTraceModule& trace() {
 }
 
 // The list stored under `key`, made an array when it is missing or of another kind, with an array at each
-// of the first `packs` places. True when something had to be added.
-bool completeLists(nlohmann::json& list, std::size_t packs) {
+// of the first `packs` places. True when something had to be added; `*replaced` is set when a pack's
+// entry of another kind had to be replaced.
+bool completeLists(nlohmann::json& list, std::size_t packs, bool* replaced = nullptr) {
     bool changed = false;
     if (!list.is_array()) {
         list = nlohmann::json::array();
@@ -36,6 +37,8 @@ bool completeLists(nlohmann::json& list, std::size_t packs) {
         if (!list[i].is_array()) {
             list[i] = nlohmann::json::array();
             changed = true;
+            if (replaced)
+                *replaced = true;
         }
     }
     return changed;
@@ -88,8 +91,8 @@ void GameEngine::ini(std::shared_ptr<const pugi::xml_document> packs) {
             {"Error GameEngine: the application descriptor has no id, the progress store has no name"});
     store_ = platform::LocalStore::open(VelmoraEnvironment::current().dataDir, id);
     for (const char* key : {SO_TIME, SO_STARS}) {
-        if (!store_->get(key).value_or(nlohmann::json()).is_array() &&
-            !store_->set(key, nlohmann::json::array()))
+        // A value of another kind keeps the file aside before the fresh list replaces it.
+        if (!store_->get(key, platform::StoreValueKind::List) && !store_->set(key, nlohmann::json::array()))
             trace().log({std::string("Error GameEngine: the progress store could not be written, '") + key +
                          "' is not saved"});
     }
@@ -107,7 +110,12 @@ void GameEngine::ini(std::shared_ptr<const pugi::xml_document> packs) {
         packs_.emplace_back(pack, web);
         for (const char* key : {SO_TIME, SO_STARS}) {
             nlohmann::json list = store_->get(key).value_or(nlohmann::json());
-            if (completeLists(list, packs_.size()) && !store_->set(key, std::move(list)))
+            bool replaced = false;
+            const bool changed = completeLists(list, packs_.size(), &replaced);
+            if (replaced)
+                store_->keepCopyAside(std::string("holds a pack entry of the wrong kind under \"") + key +
+                                      "\"");
+            if (changed && !store_->set(key, std::move(list)))
                 trace().log({std::string("Error GameEngine: the progress store could not be written, '") +
                              key + "' is not saved"});
         }

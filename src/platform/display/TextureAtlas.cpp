@@ -2,12 +2,21 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "platform/base/Log.h"
 
 namespace platform::display {
+
+namespace {
+
+bool finite(const Rectangle& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+}  // namespace
 
 TextureAtlas::TextureAtlas(std::shared_ptr<Texture> page, std::string_view xml) : page_(std::move(page)) {
     pugi::xml_document doc;
@@ -17,13 +26,23 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> page, std::string_view xml) 
                                      result.description());
         return;
     }
+    read(doc);
+}
+
+TextureAtlas::TextureAtlas(std::shared_ptr<Texture> page, const pugi::xml_document& xml)
+    : page_(std::move(page)) {
+    read(xml);
+}
+
+void TextureAtlas::read(const pugi::xml_document& doc) {
     const float pw = page_ ? page_->width() : 0, ph = page_ ? page_->height() : 0;
     for (const auto& node : doc.child("TextureAtlas").children("SubTexture")) {
         const std::string name = node.attribute("name").as_string();
         const Rectangle r{node.attribute("x").as_float(), node.attribute("y").as_float(),
                           node.attribute("width").as_float(), node.attribute("height").as_float()};
-        if (name.empty() || r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.right() > pw ||
-            r.bottom() > ph) {
+        // Written so that a coordinate that is not a number fails the test.
+        if (name.empty() ||
+            !(r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.right() <= pw && r.bottom() <= ph)) {
             platform::log("display", "Warning. TextureAtlas: region '" + name +
                                          "' left out (no name or outside the page)");
             continue;
@@ -33,6 +52,11 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> page, std::string_view xml) 
             frame =
                 Rectangle{node.attribute("frameX").as_float(), node.attribute("frameY").as_float(),
                           node.attribute("frameWidth").as_float(), node.attribute("frameHeight").as_float()};
+            if (!finite(*frame)) {
+                platform::log("display", "Warning. TextureAtlas: the frame of region '" + name +
+                                             "' is not a number; the region is used untrimmed");
+                frame.reset();
+            }
         }
         addRegion(name, r, frame);
     }

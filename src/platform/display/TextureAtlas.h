@@ -9,6 +9,10 @@
 
 #include "platform/display/Texture.h"
 
+namespace pugi {
+class xml_document;
+}
+
 namespace platform::display {
 
 // Named regions of one page, read from the atlas XML format:
@@ -17,9 +21,11 @@ namespace platform::display {
 // frameX and frameY (zero or negative) place the trimmed region inside its full frame.
 class TextureAtlas {
   public:
-    // An atlas without regions when the XML cannot be read (with a log line); regions outside the page
-    // or without a name are left out with a log line.
+    // An atlas without regions when the XML cannot be read (with a log line); regions outside the page,
+    // with coordinates that are not numbers, or without a name are left out with a log line.
     TextureAtlas(std::shared_ptr<Texture> page, std::string_view xml);
+    // The same from a document already parsed (by the loader, which limits its depth).
+    TextureAtlas(std::shared_ptr<Texture> page, const pugi::xml_document& xml);
     static std::optional<TextureAtlas> fromFile(std::shared_ptr<Texture> page, const std::string& xmlPath);
 
     const std::shared_ptr<Texture>& page() const { return page_; }
@@ -35,6 +41,8 @@ class TextureAtlas {
     void addRegion(const std::string& name, Rectangle region, std::optional<Rectangle> frame = std::nullopt);
 
   private:
+    void read(const pugi::xml_document& doc);
+
     std::shared_ptr<Texture> page_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> regions_;
 };

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -103,7 +104,7 @@ void Loader::loadImage(const std::string& address, ImageDone done) {
             return done(nullptr);
         auto image = decodeImage(*bytes);
         if (!image)
-            logFailure(address, "not a PNG or JPEG picture");
+            logFailure(address, "not a usable PNG or JPEG picture");
         done(std::move(image));
     });
 }
@@ -114,7 +115,7 @@ void Loader::loadXml(const std::string& address, XmlDone done) {
             return done(nullptr);
         auto doc = parseXml(*bytes);
         if (!doc)
-            logFailure(address, "not well-formed XML");
+            logFailure(address, "not a usable XML document");
         done(std::move(doc));
     });
 }
@@ -229,6 +230,8 @@ void Loader::startWeb(const WebRequest& request, ReplyDone finish) {
     WebRequest resolved = request;
     resolved.timeouts = request.timeouts.value_or(timeouts_);
     resolved.maxBodyBytes = request.maxBodyBytes.value_or(maxBodyBytes_);
+    if (resolved.certificateAuthorities.empty())
+        resolved.certificateAuthorities = caFile_.string();
     web_->start(resolved, std::move(finish));
 }
 
@@ -236,9 +239,59 @@ void Loader::pump() {
     web_->pump();
 }
 
+Loader::PictureSize Loader::pictureSize(const Bytes& bytes) {
+    auto be16 = [&](std::size_t at) { return (long(bytes[at]) << 8) | long(bytes[at + 1]); };
+    auto be32 = [&](std::size_t at) { return (be16(at) << 16) | be16(at + 2); };
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), png, 8) == 0 &&
+        std::memcmp(bytes.data() + 12, "IHDR", 4) == 0)
+        return {be32(16), be32(20)};
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return {};
+    // JPEG: the first start-of-frame segment holds the size; every other segment is skipped by length.
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF)
+            return {};
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;  // no length
+            continue;
+        }
+        const long length = be16(at + 2);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || at + 9 > bytes.size())
+                return {};
+            return {be16(at + 7), be16(at + 5)};
+        }
+        if (marker == 0xD9 || marker == 0xDA || length < 2)
+            return {};
+        at += 2 + static_cast<std::size_t>(length);
+    }
+    return {};
+}
+
 std::shared_ptr<const Bitmap> Loader::decodeImage(const Bytes& bytes) {
-    if (bytes.empty())
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
         return nullptr;
+    // The decoders allocate what the header states before they look at the pixels.
+    const PictureSize size = pictureSize(bytes);
+    if (size.width <= 0 || size.height <= 0) {
+        log("runtime", "picture refused: its header states no size");
+        return nullptr;
+    }
+    if (size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
+        log("runtime", "picture refused: " + std::to_string(size.width) + " x " +
+                           std::to_string(size.height) + " pixels is larger than " +
+                           std::to_string(kMaxPictureSide) + " on a side");
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
         return nullptr;
@@ -274,6 +327,26 @@ std::shared_ptr<const pugi::xml_document> Loader::parseXml(const Bytes& bytes) {
     const pugi::xml_parse_result result = doc->load_buffer(bytes.data(), bytes.size());
     if (!result)
         return nullptr;
+    // The parser itself keeps no stack per level; the depth is measured without recursion too.
+    int depth = 1;  // of `node`; the outermost elements are at 1
+    pugi::xml_node node = doc->first_child();
+    while (node) {
+        if (node.first_child()) {
+            node = node.first_child();
+            if (++depth > kMaxXmlDepth && node.type() == pugi::node_element) {
+                log("runtime",
+                    "XML refused: elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels");
+                return nullptr;
+            }
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node)
+            node = node.next_sibling();
+    }
     return doc;
 }
 

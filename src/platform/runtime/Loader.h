@@ -27,19 +27,26 @@ namespace platform {
 //   "/abs/path" or "file:///abs/path"   -> read as is
 //   "http://..." or "https://..."       -> WebTransfers: libcurl on the desktop, the browser's fetch in
 //                                          the web build (timeouts, TLS verification, at most 5
-//                                          redirects, body capped at maxBodyBytes)
+//                                          redirects, body capped at maxBodyBytes); an https request follows
+//                                          https redirects only
 //   anything else                       -> refused
 //
 // Completion: never inside the requesting call. The result is posted to the MainQueue and so arrives
 // on the main thread when the loop drains it in a later frame. File loads complete in request order.
 // Failure (missing file, refused address, HTTP status >= 400, timeout, over-size body, undecodable
-// image, malformed XML): the callback gets null and the address is logged on channel "runtime".
+// image or one larger than kMaxPictureSide on a side, malformed XML or XML nested deeper than
+// kMaxXmlDepth elements): the callback gets null and the address is logged on channel "runtime".
 //
 // Web transfers are driven by pump(), which the main loop calls once a frame. A callback whose request
 // was still running when the Loader is destroyed is not called.
 class Loader {
   public:
     using Bytes = std::vector<std::uint8_t>;
+
+    // Pictures are checked against this before they are decoded (their header states the size).
+    static constexpr int kMaxPictureSide = 8192;
+    // Elements nested deeper than this make a document unusable.
+    static constexpr int kMaxXmlDepth = 64;
     using BytesDone = std::function<void(std::shared_ptr<const Bytes>)>;
     using TextDone = std::function<void(std::shared_ptr<const std::string>)>;
     using ImageDone = std::function<void(std::shared_ptr<const Bitmap>)>;
@@ -58,6 +65,9 @@ class Loader {
     void setWebTimeouts(WebTimeouts timeouts) { timeouts_ = timeouts; }
     const WebTimeouts& webTimeouts() const { return timeouts_; }
     void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
+    // The certificate authorities https peers are checked against: a PEM file; empty (the default)
+    // for the system's.
+    void setCertificateAuthorities(std::filesystem::path pemFile) { caFile_ = std::move(pemFile); }
     std::size_t maxBodyBytes() const { return maxBodyBytes_; }
 
     void loadBytes(const std::string& address, BytesDone done);
@@ -77,9 +87,16 @@ class Loader {
     // Requests whose callback has not run yet (including those waiting in the queue).
     std::size_t inFlight() const;
 
-    // Decoders used by the loads, public for the layers that already hold the bytes.
+    // Decoders used by the loads, public for the layers that already hold the bytes. A picture or
+    // document refused for its size or its depth is logged on channel "runtime".
     static std::shared_ptr<const Bitmap> decodeImage(const Bytes& bytes);
     static std::shared_ptr<const pugi::xml_document> parseXml(const Bytes& bytes);
+    // The width and height a PNG or JPEG header states, or {0, 0} when the header cannot be read.
+    struct PictureSize {
+        long width = 0;
+        long height = 0;
+    };
+    static PictureSize pictureSize(const Bytes& bytes);
 
   private:
     struct Shared;
@@ -91,6 +108,7 @@ class Loader {
     std::filesystem::path packageDir_;
     WebTimeouts timeouts_;
     std::size_t maxBodyBytes_ = 64u * 1024u * 1024u;
+    std::filesystem::path caFile_;
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<WebTransfers> web_;
 };

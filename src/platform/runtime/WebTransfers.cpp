@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+
 #include <map>
 #include <mutex>
 
@@ -85,7 +87,10 @@ void WebTransfers::start(const WebRequest& request, Done done) {
     t->done = std::move(done);
     curl_easy_setopt(easy, CURLOPT_URL, request.address.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect may not take a secure request to plain http.
+    std::string scheme = request.address.substr(0, 6);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https:" ? "https" : "http,https");
     if (request.method == "POST") {
         t->postBody = request.body.value_or(std::string());
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -106,6 +111,8 @@ void WebTransfers::start(const WebRequest& request, Done done) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.certificateAuthorities.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, request.certificateAuthorities.c_str());
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Trufflebash/1.0");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::write);

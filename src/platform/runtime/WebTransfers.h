@@ -24,6 +24,7 @@ struct WebRequest {
     std::string contentType;          // the body's type, when there is one
     std::optional<WebTimeouts> timeouts;
     std::optional<std::size_t> maxBodyBytes;
+    std::string certificateAuthorities;  // a PEM file https peers are checked against; empty: the system's
 };
 
 // What a web request came to. `body` is null when it failed: no answer, a refused or unsafe address, a

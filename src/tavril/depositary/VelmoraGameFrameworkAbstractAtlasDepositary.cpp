@@ -1,7 +1,6 @@
 #include "tavril/depositary/VelmoraGameFrameworkAbstractAtlasDepositary.h"
 
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "VelmoraGameFrameworkAddons.h"
 #include "platform/display/Texture.h"
@@ -87,12 +86,9 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::loadNextPage() {
         page.xml, [this, alive, generation, page](std::shared_ptr<const pugi::xml_document> xml) {
             if (!alive.alive() || generation != generation_)
                 return;
-            std::string xmlText;
-            if (xml) {
-                std::ostringstream out;
-                xml->save(out);
-                xmlText = out.str();
-            }
+            // The loader's document is read as it is: no second text, no second parse.
+            if (!xml)
+                xml = std::make_shared<const pugi::xml_document>();
             const std::string path = addons().getPathByScale(page.image);
             if (!endsWith(path, ".png")) {
                 // Compressed GPU textures and image libraries have no loader here.
@@ -101,24 +97,24 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::loadNextPage() {
                 loadNextPage();
                 return;
             }
-            addons().asyncLoadImage(path, [this, alive, generation, path,
-                                           xmlText](std::shared_ptr<const platform::Bitmap> image) {
-                if (!alive.alive() || generation != generation_)
-                    return;
-                if (!image) {
-                    pageFailed(path, "Page picture is not loaded");
-                    return;
-                }
-                auto texture = platform::display::Texture::fromImage(*image);
-                if (!texture) {
-                    pageFailed(path, "Page texture is not made");
-                    return;
-                }
-                pages_.push_back(std::make_shared<const platform::display::TextureAtlas>(texture, xmlText));
-                addons().traceMemory();
-                pending_.erase(pending_.begin());
-                loadNextPage();
-            });
+            addons().asyncLoadImage(
+                path, [this, alive, generation, path, xml](std::shared_ptr<const platform::Bitmap> image) {
+                    if (!alive.alive() || generation != generation_)
+                        return;
+                    if (!image) {
+                        pageFailed(path, "Page picture is not loaded");
+                        return;
+                    }
+                    auto texture = platform::display::Texture::fromImage(*image);
+                    if (!texture) {
+                        pageFailed(path, "Page texture is not made");
+                        return;
+                    }
+                    pages_.push_back(std::make_shared<const platform::display::TextureAtlas>(texture, *xml));
+                    addons().traceMemory();
+                    pending_.erase(pending_.begin());
+                    loadNextPage();
+                });
         });
 }
 

@@ -88,21 +88,34 @@ void VelmoraGameFrameworkAbstractMediaDepositary::ini() {
         }));
 }
 
-void VelmoraGameFrameworkAbstractMediaDepositary::manifestLoaded(const std::string& text) {
+std::optional<VelmoraGameFrameworkAbstractMediaDepositary::ManifestEntries>
+VelmoraGameFrameworkAbstractMediaDepositary::readManifest(const std::string& text,
+                                                          const std::string& manifestPath,
+                                                          const std::string& depositary) {
     auto manifest = nlohmann::json::parse(text, nullptr, false);
     if (manifest.is_discarded() || !manifest.is_object()) {
-        trace({name_, "Error", "Sound library is not a JSON object", manifestPath_});
-        return;
+        trace({depositary, "Error", "Sound library is not a JSON object", manifestPath});
+        return std::nullopt;
     }
+    ManifestEntries entries;
+    for (const auto& [linkage, file] : manifest.items()) {
+        if (!file.is_string() || !safeFileName(file.get<std::string>())) {
+            trace({depositary, "Error", "Sound file name is not usable", linkage});
+            continue;
+        }
+        entries.emplace_back(linkage, besideManifest(manifestPath, file.get<std::string>()));
+    }
+    return entries;
+}
+
+void VelmoraGameFrameworkAbstractMediaDepositary::manifestLoaded(const std::string& text) {
+    auto entries = readManifest(text, manifestPath_, name_);
+    if (!entries)
+        return;
     loaded_ = true;
     system_ = soundSystem();
     auto& addons = VelmoraGameFrameworkAddons::instance();
-    for (const auto& [linkage, file] : manifest.items()) {
-        if (!file.is_string() || !safeFileName(file.get<std::string>())) {
-            trace({name_, "Error", "Sound file name is not usable", linkage});
-            continue;
-        }
-        const std::string path = besideManifest(manifestPath_, file.get<std::string>());
+    for (const auto& [linkage, path] : *entries) {
         auto sound = system_->load((addons.loader().packageDir() / path).string());
         if (!sound) {
             trace({name_, "Error", "Sound is not loaded", path});

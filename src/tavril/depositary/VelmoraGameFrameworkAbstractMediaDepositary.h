@@ -2,7 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Lifetime.h"
 #include "tavril/VelmoraEventBus.h"
@@ -38,6 +41,14 @@ class VelmoraGameFrameworkAbstractMediaDepositary : public VelmoraEventBus {
 
     // A new sound object of exactly that linkage name, or null with the "Error: Sound '...'" lines.
     virtual std::shared_ptr<VelmoraMedia> getMedia(const std::string& linkageName) const;
+
+    // The sounds a manifest names: (linkage name, package path beside the manifest) for each entry whose
+    // file name is usable (the others are logged and skipped); nothing when the text is not a JSON object
+    // (logged too). `depositary` names the depositary in the log lines.
+    using ManifestEntries = std::vector<std::pair<std::string, std::string>>;
+    static std::optional<ManifestEntries> readManifest(const std::string& text,
+                                                       const std::string& manifestPath,
+                                                       const std::string& depositary);
 
     // The sound system that decodes and plays every sound of the game.
     static std::shared_ptr<platform::SoundSystem> soundSystem();

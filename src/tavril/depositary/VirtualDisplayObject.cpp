@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tavril/extensions/VelmoraTraceModule.h"
+
 namespace {
 
 const nlohmann::json& emptyRecord() {
@@ -49,6 +51,10 @@ VirtualDisplayObject::VirtualDisplayObject(RecordPtr record) {
     setObject(std::move(record));
 }
 
+VirtualDisplayObject::VirtualDisplayObject(RecordPtr record, int depth) : depth_(depth) {
+    setObject(std::move(record));
+}
+
 std::shared_ptr<VirtualDisplayObject> VirtualDisplayObject::cloneByObject(RecordPtr record) {
     return std::make_shared<VirtualDisplayObject>(std::move(record));
 }
@@ -66,9 +72,17 @@ void VirtualDisplayObject::build() {
     auto ch = record_->find("ch");
     if (ch == record_->end() || !ch->is_array())
         return;
+    if (depth_ >= MAX_DEPTH) {
+        if (!ch->empty())
+            VelmoraTraceModule::instance().log({"Error VirtualDisplayObject: children nested deeper than " +
+                                                std::to_string(MAX_DEPTH) + " levels are left out, below '" +
+                                                className() + "'"});
+        return;
+    }
     for (const auto& entry : *ch) {
         // Each child shares the ownership of the whole record.
-        auto child = std::make_shared<VirtualDisplayObject>(RecordPtr(record_, &entry));
+        std::shared_ptr<VirtualDisplayObject> child(
+            new VirtualDisplayObject(RecordPtr(record_, &entry), depth_ + 1));
         // A child without a name text is no answer to any name (not even the empty one).
         auto n = entry.find("n");  // end() for an entry that is no object
         if (n != entry.end() && n->is_string())
@@ -151,6 +165,17 @@ double VirtualDisplayObject::numberOf(const char* key) const {
         return std::numeric_limits<double>::quiet_NaN();
     auto it = record_->find(key);
     return it == record_->end() ? std::numeric_limits<double>::quiet_NaN() : toDouble(*it);
+}
+
+double VirtualDisplayObject::limitedNumberOf(const char* key, double limit) const {
+    const double v = numberOf(key);
+    if (std::isfinite(v) && std::abs(v) <= limit)
+        return v;
+    if (!std::isnan(v))
+        VelmoraTraceModule::instance().log({std::string("Error VirtualDisplayObject: '") + key + "' of '" +
+                                                name() + "' is out of range and not used",
+                                            v});
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 double VirtualDisplayObject::numberOr(const char* key, double fallback) const {

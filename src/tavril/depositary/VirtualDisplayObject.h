@@ -20,10 +20,13 @@
 // The reader is read-only: a record belongs to the table it was read from (a depositary's layout table
 // lives for the whole process and is shared by every lookup), so nothing built from a record can change
 // it. Child wrappers are built for kind 0 only; of several children with one name the last is mapped.
+// Children nested deeper than MAX_DEPTH levels below the wrapped record are left out, with a log line.
 //
 // Numbers: an absent key, or one that does not hold a number, reads as not-a-number. Use toInt() (or
-// numberOr()) before any integer conversion: NaN and infinities never reach one. Texts: an absent key
-// reads as an empty text, which matches no class or instance name.
+// numberOr()) before any integer conversion: NaN and infinities never reach one. A scale beyond
+// ±MAX_SCALE, or a size or font size beyond ±MAX_SIZE, is refused with a log line and reads as
+// not-a-number too, so callers apply their default. Texts: an absent key reads as an empty text, which
+// matches no class or instance name.
 class VirtualDisplayObject {
   public:
     using Record = nlohmann::json;
@@ -46,6 +49,11 @@ class VirtualDisplayObject {
         bool knockout = false;
         bool hideObject = false;  // drop shadow only
     };
+
+    // Limits of what a record may hold (see above).
+    static constexpr int MAX_DEPTH = 64;
+    static constexpr double MAX_SCALE = 100;
+    static constexpr double MAX_SIZE = 4096;
 
     // The short class names of the two filter kinds that are rebuilt.
     static constexpr const char* DROP_SHADOW_FILTER = "DropShadowFilter";
@@ -74,17 +82,17 @@ class VirtualDisplayObject {
     double y() const { return numberOf("y"); }
     double dxX() const { return numberOf("dxX"); }
     double dyY() const { return numberOf("dyY"); }
-    double width() const { return numberOf("w"); }
-    double height() const { return numberOf("h"); }
-    double scaleX() const { return numberOf("sx"); }
-    double scaleY() const { return numberOf("sy"); }
+    double width() const { return limitedNumberOf("w", MAX_SIZE); }
+    double height() const { return limitedNumberOf("h", MAX_SIZE); }
+    double scaleX() const { return limitedNumberOf("sx", MAX_SCALE); }
+    double scaleY() const { return limitedNumberOf("sy", MAX_SCALE); }
     double rotation() const { return numberOf("r"); }
     double totalFrames() const { return numberOf("nf"); }
     // `pr`; an empty object when absent or not an object.
     const Record& params() const;
     std::string text() const { return textOf("txt"); }
     std::string fontName() const { return textOf("fn"); }
-    double fontSize() const { return numberOf("fs"); }
+    double fontSize() const { return limitedNumberOf("fs", MAX_SIZE); }
     double fontColor() const { return numberOf("fc"); }
     std::string fontAlign() const { return textOf("fa"); }
     // A new list on every call: one filter per `ff` entry whose "class" names a drop shadow or a glow, in
@@ -108,9 +116,13 @@ class VirtualDisplayObject {
     static int toInt(double value, int fallback = 0);
 
   private:
+    VirtualDisplayObject(RecordPtr record, int depth);
     void build();
+    // numberOf, or NaN with a log line when the value lies beyond ±limit.
+    double limitedNumberOf(const char* key, double limit) const;
 
     RecordPtr record_;
+    int depth_ = 0;
     std::vector<std::shared_ptr<VirtualDisplayObject>> children_;
     std::map<std::string, std::shared_ptr<VirtualDisplayObject>> byName_;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/base/ClampedCast.h"
 #include "platform/base/NumberChars.h"
 
 namespace {
@@ -102,7 +103,7 @@ std::uint32_t FormStructure::popup_bg_color() const {
     auto v = readNumber(text("popup_bg_color"));
     if (!v || *v < 0)
         return 0;
-    return static_cast<std::uint32_t>(static_cast<unsigned long long>(*v) & 0xFFFFFFu);
+    return static_cast<std::uint32_t>(platform::clampedCast<std::uint64_t>(*v) & 0xFFFFFFu);
 }
 
 std::vector<FormStructureItem> FormStructure::structure() const {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/base/ClampedCast.h"
+
+#include "tavril/extensions/VelmoraTraceModule.h"
 #include "tavril/forms/FormStructure.h"
 
 std::string FormStructureItem::text(const char* path) const {
@@ -49,14 +52,21 @@ std::string FormStructureItem::fontAlign() const {
 }
 
 std::optional<double> FormStructureItem::fontSize() const {
-    return number("font/size");
+    auto size = number("font/size");
+    if (size && !(std::abs(*size) <= MAX_FONT_SIZE)) {
+        VelmoraTraceModule::instance().log(
+            {"Error FormStructureItem: the font size of '" + name() + "' is out of range and not used",
+             *size});
+        return std::nullopt;
+    }
+    return size;
 }
 
 std::optional<std::uint32_t> FormStructureItem::fontColor() const {
     auto v = number("font/color");
     if (!v || *v < 0)
         return std::nullopt;
-    return static_cast<std::uint32_t>(static_cast<unsigned long long>(*v) & 0xFFFFFFu);
+    return static_cast<std::uint32_t>(platform::clampedCast<std::uint64_t>(*v) & 0xFFFFFFu);
 }
 
 bool FormStructureItem::uppercase() const {

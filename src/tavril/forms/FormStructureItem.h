@@ -27,7 +27,9 @@ class FormStructureItem {
     std::string fontSizeText() const;
     std::string fontColorText() const;
     std::string fontAlign() const;
-    // `font/size` and `font/color` as numbers; nothing when empty or no number.
+    // `font/size` and `font/color` as numbers; nothing when empty or no number. A font size beyond
+    // ±MAX_FONT_SIZE is refused with a log line (nothing); a colour beyond the range is clamped.
+    static constexpr double MAX_FONT_SIZE = 4096;
     std::optional<double> fontSize() const;
     std::optional<std::uint32_t> fontColor() const;
     // `font/uppercase` is a non-zero number.

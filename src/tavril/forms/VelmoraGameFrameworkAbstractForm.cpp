@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "VelmoraGameFrameworkAddons.h"
+#include "platform/base/ClampedCast.h"
 #include "platform/display/AnimationTicker.h"
 #include "platform/display/tween/Tweener.h"
 #include "platform/runtime/NativeStage.h"
@@ -346,7 +347,8 @@ std::shared_ptr<display::TextField> VelmoraGameFrameworkAbstractForm::getTextFie
     auto field = std::make_shared<display::TextField>(
         static_cast<float>(std::max(0.0, finiteOr(record.width(), 0))),
         static_cast<float>(std::max(0.0, finiteOr(record.height(), 0))), text, fontName,
-        static_cast<float>(fontSize), static_cast<std::uint32_t>(std::max(0.0, color)) & 0xFFFFFFu);
+        static_cast<float>(fontSize),
+        static_cast<std::uint32_t>(platform::clampedCast<std::uint64_t>(color) & 0xFFFFFFu));
     field->setHAlign(display::hAlignFromName(align));
     field->setTouchable(false);
     return field;

@@ -31,8 +31,9 @@ VelmoraGameFrameworkMusic::VelmoraGameFrameworkMusic(Token)
     timerUpdate_ = std::make_shared<platform::Timer>(*clock_, UPDATE_PERIOD_MS);
     nVolue_ = bMusic_ ? nVolueMax_ : 0;
     connections_->tick = timerUpdate_->onTick.connect([this] { update(); });
-    auto stored = VelmoraGameFramework::instance().getLocalStore(STORE_KEY);
-    setMusic(stored && stored->is_boolean() ? stored->get<bool>() : true);
+    auto stored =
+        VelmoraGameFramework::instance().getLocalStore(STORE_KEY, platform::StoreValueKind::Boolean);
+    setMusic(stored ? stored->get<bool>() : true);
 }
 
 VelmoraGameFrameworkMusic::~VelmoraGameFrameworkMusic() {

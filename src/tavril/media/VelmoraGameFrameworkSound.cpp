@@ -16,8 +16,9 @@ VelmoraGameFrameworkSound::VelmoraGameFrameworkSound(Token) {
                               [this](const VelmoraGameFrameworkEvent&) { activate(false); }));
     listeners_.push_back(iads.addEventListener(VelmoraGameFrameworkAddonsEvents::IADS_INTERSITIALS_FINISHED,
                                                [this](const VelmoraGameFrameworkEvent&) { activate(true); }));
-    auto stored = VelmoraGameFramework::instance().getLocalStore(STORE_KEY);
-    setSound(stored && stored->is_boolean() ? stored->get<bool>() : true);
+    auto stored =
+        VelmoraGameFramework::instance().getLocalStore(STORE_KEY, platform::StoreValueKind::Boolean);
+    setSound(stored ? stored->get<bool>() : true);
 }
 
 VelmoraGameFrameworkSound::~VelmoraGameFrameworkSound() {

@@ -164,4 +164,24 @@ TEST(AnimationTicker, MembersAreHeldWeaklyAndCanBePaused) {
     EXPECT_EQ(ticker.size(), 0u);
 }
 
+TEST(TextureAtlas, CoordinatesThatAreNotNumbersFailTheBoundsCheck) {
+    std::vector<std::string> logged;
+    platform::ScopedLogSink sink([&](std::string_view, std::string_view m) { logged.emplace_back(m); });
+    TextureAtlas atlas(solidTexture(64, 64), R"(<TextureAtlas>
+      <SubTexture name="nanX" x="nan" y="0" width="8" height="8"/>
+      <SubTexture name="nanSize" x="0" y="0" width="NaN" height="8"/>
+      <SubTexture name="infinite" x="0" y="0" width="8" height="inf"/>
+      <SubTexture name="sound" x="0" y="0" width="8" height="8"/>
+      <SubTexture name="nanFrame" x="0" y="0" width="8" height="8" frameX="nan" frameY="0" frameWidth="10" frameHeight="10"/>
+    </TextureAtlas>)");
+    EXPECT_EQ(atlas.getTexture("nanX"), nullptr);
+    EXPECT_EQ(atlas.getTexture("nanSize"), nullptr);
+    EXPECT_EQ(atlas.getTexture("infinite"), nullptr);
+    ASSERT_NE(atlas.getTexture("sound"), nullptr);
+    auto untrimmed = atlas.getTexture("nanFrame");
+    ASSERT_NE(untrimmed, nullptr);
+    EXPECT_EQ(untrimmed->width(), 8) << "a frame that is not a number is not used";
+    EXPECT_EQ(logged.size(), 4u);
+}
+
 }  // namespace

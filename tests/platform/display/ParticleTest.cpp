@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DisplayTestSupport.h"
 #include "platform/base/Log.h"
@@ -67,6 +69,14 @@ TEST(ParticleConfig, ValuesSitInEachElementsFirstAttribute) {
 
     platform::ScopedLogSink quiet([](std::string_view, std::string_view) {});
     EXPECT_FALSE(ParticleConfig::parse("<particleEmitterConfig><speed value=").has_value());
+    // Whole numbers beyond the range clamp (a count is never below 0); one that is not a number gives 0.
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, int>>{
+             {"1e30", 2147483647}, {"-1e30", 0}, {"nan", 0}, {"12.9", 12}}) {
+        auto clamped = ParticleConfig::parse("<particleEmitterConfig><maxParticles value=\"" + text +
+                                             "\"/></particleEmitterConfig>");
+        ASSERT_TRUE(clamped.has_value());
+        EXPECT_EQ(clamped->maxParticles, expected) << text;
+    }
     EXPECT_FALSE(ParticleConfig::load("/nonexistent/rocket.pex").has_value());
 }
 

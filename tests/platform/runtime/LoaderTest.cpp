@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -165,6 +166,63 @@ TEST_F(LoaderFixture, CallbacksOfADestroyedLoaderAreNotCalled) {
     }
     loop.runFrame();
     EXPECT_FALSE(called);
+}
+
+// A PNG of the given stated size with an empty picture: only the header is sound.
+Loader::Bytes pngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::ifstream in(fixtures() / "pixels-2x2.png", std::ios::binary);
+    Loader::Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    // The header's checksum, so that the decoder believes it.
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
+TEST_F(LoaderFixture, PicturesLargerThanTheLimitAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* what;
+        Loader::Bytes bytes;
+    };
+    const Loader::Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xEA, 0x60, 0xEA, 0x60, 0x03,
+                                0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+    const std::vector<Case> cases = {
+        {"PNG of 100,000 by 100,000", pngClaiming(100000, 100000)},
+        {"PNG one pixel too wide", pngClaiming(Loader::kMaxPictureSide + 1, 1)},
+        {"JPEG of 60,000 by 60,000", jpeg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logLines.clear();
+        EXPECT_EQ(Loader::decodeImage(c.bytes), nullptr);
+        EXPECT_TRUE(logged("is larger than 8192 on a side"));
+    }
+    EXPECT_EQ(Loader::pictureSize(jpeg).width, 60000);
+    EXPECT_EQ(Loader::pictureSize(pngClaiming(3, 7)).height, 7);
+    EXPECT_EQ(Loader::pictureSize({0x89, 'P', 'N'}).width, 0);
+}
+
+TEST_F(LoaderFixture, XmlNestedDeeperThanTheLimitIsRefused) {
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += "<a>";
+        for (int i = 0; i < levels; ++i) text += "</a>";
+        return Loader::Bytes(text.begin(), text.end());
+    };
+    EXPECT_EQ(Loader::parseXml(nested(30000)), nullptr);
+    EXPECT_TRUE(logged("nested deeper than 64 levels"));
+    EXPECT_EQ(Loader::parseXml(nested(Loader::kMaxXmlDepth + 1)), nullptr);
+    auto deepest = Loader::parseXml(nested(Loader::kMaxXmlDepth));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_STREQ(deepest->document_element().name(), "a");
 }
 
 }  // namespace

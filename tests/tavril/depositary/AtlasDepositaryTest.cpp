@@ -156,6 +156,26 @@ TEST_F(AtlasDepositary, FailuresAreLoggedAndTheDepositaryStillCompletesExactlyOn
     }
 }
 
+TEST_F(AtlasDepositary, DeeplyNestedAtlasXmlIsRefusedOnceParsedAndThePageStillLoads) {
+    // 30,000 nested elements: the page is read from the loader's one parse, which refuses the depth.
+    std::string xml = "<TextureAtlas>";
+    for (int i = 0; i < 30000; ++i) xml += "<b>";
+    for (int i = 0; i < 30000; ++i) xml += "</b>";
+    xml += R"(<SubTexture name="A0001" x="0" y="0" width="4" height="4"/></TextureAtlas>)";
+    write("dep/xml/one.xml", xml);
+    copyFixture("red16x8.png", "dep/png/one.png");
+    page("two", {"B0001"});
+    Atlas depositary("game", {"dep/xml/one.xml", "dep/xml/two.xml"}, {"dep/png/one.png", "dep/png/two.png"},
+                     {});
+    int completes = 0;
+    auto conn = countCompletes(depositary, completes);
+    ASSERT_TRUE(runUntil([&] { return completes > 0; }));
+    ASSERT_EQ(depositary.getAtlases().size(), 2u);
+    EXPECT_TRUE(depositary.getAtlases()[0]->empty());
+    EXPECT_NE(depositary.getTexture("B0001"), nullptr) << "the next page is not affected";
+    EXPECT_TRUE(loggedContaining("nested deeper than 64 levels", "runtime"));
+}
+
 TEST_F(AtlasDepositary, APathWithTheResolutionPlaceholderLoadsFromTheHighResolutionFolder) {
     write("dep/xml/one.xml", atlasXml({"A0001"}));
     copyFixture("red16x8.png", "dep/png/x2/one.png");

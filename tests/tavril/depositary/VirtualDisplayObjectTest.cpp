@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "platform/base/Log.h"
 #include "tavril/depositary/VirtualDisplayObject.h"
+#include "tavril/extensions/VelmoraTraceModule.h"
 
 namespace {
 
@@ -156,6 +160,47 @@ TEST(VirtualDisplayObject, WrappersShareTheStoredRecordAndChildrenKeepItAlive) {
     EXPECT_EQ(empty.childrens().size(), 1u);
     empty.setObject(nullptr);
     EXPECT_TRUE(empty.childrens().empty());
+}
+
+// The framework's log lines of one test, as the game writes them (category "system" enabled).
+struct SystemLog {
+    std::vector<std::string> lines;
+    platform::ScopedLogSink sink{[this](std::string_view, std::string_view m) { lines.emplace_back(m); }};
+    SystemLog() { VelmoraTraceModule::instance().enableCategory(VelmoraTraceModule::SYSTEM); }
+    ~SystemLog() { VelmoraTraceModule::resetForTests(); }
+};
+
+TEST(VirtualDisplayObject, ChildrenNestedPastTheLimitAreLeftOutWithALogLine) {
+    SystemLog log;
+    auto& logged = log.lines;
+    // 50,000 levels of children, as a damaged forms layout held them.
+    constexpr int kLevels = 50000;
+    std::string text;
+    for (int i = 0; i < kLevels; ++i) text += R"({"n":"c","ch":[)";
+    text += "{}";
+    for (int i = 0; i < kLevels; ++i) text += "]}";
+    auto record = VirtualDisplayObject::cloneByObject(std::make_shared<const Json>(Json::parse(text)));
+    int depth = 0;
+    for (auto at = record; !at->childrens().empty(); at = at->childrens().front()) ++depth;
+    EXPECT_EQ(depth, VirtualDisplayObject::MAX_DEPTH);
+    bool reported = false;
+    for (const auto& line : logged)
+        reported = reported || line.find("nested deeper than") != std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
+TEST(VirtualDisplayObject, AbsurdScalesAndSizesAreRefusedWithALogLine) {
+    SystemLog log;
+    auto& logged = log.lines;
+    auto record = wrap(R"({"n":"big","sx":30000,"sy":-101,"w":1e30,"h":5000,"fs":1e300})");
+    for (double v :
+         {record->scaleX(), record->scaleY(), record->width(), record->height(), record->fontSize()})
+        EXPECT_TRUE(std::isnan(v));
+    EXPECT_EQ(logged.size(), 5u);
+    auto sound = wrap(R"({"sx":-100,"sy":0.01,"w":4096,"h":0,"fs":72})");
+    EXPECT_EQ(sound->scaleX(), -100);
+    EXPECT_EQ(sound->width(), 4096);
+    EXPECT_EQ(sound->fontSize(), 72);
 }
 
 }  // namespace

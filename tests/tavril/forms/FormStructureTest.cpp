@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tavril/forms/FormStructure.h"
+#include "tavril/forms/FormStructureItem.h"
 
 namespace {
 
@@ -113,6 +114,42 @@ TEST(FormStructureTest, ReadsItemsInOrder) {
     EXPECT_DOUBLE_EQ(btn.framerate(), 12);
     EXPECT_FALSE(btn.bottom().has_value());  // empty: not anchored
     EXPECT_FALSE(btn.uppercase());
+}
+
+TEST(FormStructureTest, ColoursBeyondTheRangeClampAndNaNGivesBlack) {
+    struct Case {
+        const char* text;
+        std::uint32_t expected;
+    };
+    for (const Case& c : {Case{"1e30", 0xFFFFFF}, Case{"1e308", 0xFFFFFF}, Case{"4294967296", 0},
+                          Case{"0xFFFFFFFFFFFFFFFFFF", 0}, Case{"nan", 0}, Case{"-1e30", 0},
+                          Case{"0x123456", 0x123456}, Case{"16777216", 0}}) {
+        SCOPED_TRACE(c.text);
+        const std::string xml = std::string("<forms><form><name>f</name><popup_bg_color>") + c.text +
+                                "</popup_bg_color><structure><item><name>i</name><font><color>" + c.text +
+                                "</color></font></item></structure></form></forms>";
+        FormStructure entry(doc(xml.c_str()), "f");
+        EXPECT_EQ(entry.popup_bg_color(), c.expected);
+        const auto items = entry.structure();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].fontColor().value_or(0), c.expected);
+    }
+}
+
+TEST(FormStructureTest, FontSizesBeyondTheLimitAreNotUsed) {
+    FormStructure entry(doc(R"(<forms><form><name>f</name><structure>
+        <item><name>huge</name><font><size>1e308</size></font></item>
+        <item><name>negative</name><font><size>-5000</size></font></item>
+        <item><name>largest</name><font><size>4096</size></font></item>
+        <item><name>usual</name><font><size>32</size></font></item>
+      </structure></form></forms>)"),
+                        "f");
+    const auto items = entry.structure();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_FALSE(items[0].fontSize().has_value());
+    EXPECT_FALSE(items[1].fontSize().has_value());
+    EXPECT_EQ(items[2].fontSize(), 4096);
+    EXPECT_EQ(items[3].fontSize(), 32);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/ClampedCast.h"
 #include "platform/base/Log.h"
 
 namespace platform::display::particles {
@@ -38,7 +39,7 @@ void readFirst(const pugi::xml_node& root, std::string_view name, float& out) {
 void readFirst(const pugi::xml_node& root, std::string_view name, int& out) {
     if (auto n = find(root, name)) {
         if (auto a = n.first_attribute())
-            out = static_cast<int>(a.as_double(out));
+            out = platform::clampedCast<int>(a.as_double(out));
     }
 }
 
