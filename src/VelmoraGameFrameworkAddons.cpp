@@ -31,6 +31,7 @@
 #include "tavril/extensions/VelmoraGoogleGameServiceModule.h"
 #include "tavril/extensions/VelmoraIAdsModule.h"
 #include "tavril/extensions/VelmoraInterstitialModule.h"
+#include "tavril/extensions/VelmoraMoreGamesModule.h"
 #include "tavril/extensions/VelmoraMyAdMobModule.h"
 #include "tavril/extensions/VelmoraNotificationModule.h"
 #include "tavril/extensions/VelmoraRateBoxModule2.h"
@@ -765,6 +766,8 @@ void VelmoraGameFrameworkAddons::ini(platform::Stage* stage, const std::string& 
         moreGamesUrl_.replace(at, marker.size(), value.str());
     }
 
+    VelmoraMoreGamesModule::instance().ini();
+    interstitial().init();
     addonsDepositary_ = std::make_shared<AddonsDepositary>();
     devices().ini();
     VelmoraGameFrameworkAddonsLocalisation::ini();
@@ -774,6 +777,7 @@ void VelmoraGameFrameworkAddons::ini(platform::Stage* stage, const std::string& 
         runtimeListeners_.push_back(stage_->onActivate.connect([this] {
             if (tavril_)
                 tavril_->start();
+            VelmoraMoreGamesModule::instance().update();
             VelmoraTraceModule::instance().log(VelmoraTraceModule::CONSOLE,
                                                {"ACTIVATE", stage_ ? stage_->frameRate() : 0.0});
         }));
@@ -782,6 +786,7 @@ void VelmoraGameFrameworkAddons::ini(platform::Stage* stage, const std::string& 
         runtimeListeners_.push_back(stage_->onDeactivate.connect([this] {
             if (tavril_)
                 tavril_->stop();
+            VelmoraMoreGamesModule::instance().natificate();
             VelmoraTraceModule::instance().log(VelmoraTraceModule::CONSOLE,
                                                {"DEACTIVATE", stage_ ? stage_->frameRate() : 0.0});
         }));
