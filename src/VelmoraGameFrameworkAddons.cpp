@@ -32,6 +32,7 @@
 #include "tavril/extensions/VelmoraIAdsModule.h"
 #include "tavril/extensions/VelmoraInterstitialModule.h"
 #include "tavril/extensions/VelmoraMoreGamesModule.h"
+#include "tavril/view/VelmoraMoreGamesSprite.h"
 #include "tavril/extensions/VelmoraMyAdMobModule.h"
 #include "tavril/extensions/VelmoraNotificationModule.h"
 #include "tavril/extensions/VelmoraRateBoxModule2.h"
@@ -415,6 +416,9 @@ IVelmoraFaceBookInterface& VelmoraGameFrameworkAddons::facebook() {
 }
 VelmoraDevicesModule& VelmoraGameFrameworkAddons::devices() {
     return VelmoraDevicesModule::instance();
+}
+std::shared_ptr<VelmoraMoreGamesSprite> VelmoraGameFrameworkAddons::getMoreGamesForm(bool landscape) {
+    return VelmoraMoreGamesSprite::create(landscape);
 }
 
 const std::string& VelmoraGameFrameworkAddons::language() const {
