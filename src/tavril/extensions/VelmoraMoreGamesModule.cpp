@@ -9,6 +9,7 @@
 #include "VelmoraGameFrameworkAddonsEvents.h"
 #include "platform/runtime/UrlOpener.h"
 #include "tavril/VelmoraEnvironment.h"
+#include "tavril/extensions/VelmoraNotificationModule.h"
 #include "tavril/extensions/VelmoraTraceModule.h"
 
 namespace {
@@ -45,7 +46,10 @@ std::vector<double> components(const std::string& version) {
 
 }  // namespace
 
-VelmoraMoreGamesModule::VelmoraMoreGamesModule(Token) {}
+VelmoraMoreGamesModule::VelmoraMoreGamesModule(Token)
+    : sender_([](const std::string& type, std::uint32_t number) {
+          VelmoraGameFrameworkAddons::instance().notifications().sendNotification(type, number);
+      }) {}
 
 bool VelmoraMoreGamesModule::olderThan(const std::string& installed, const std::string& listed) {
     const auto mine = components(installed);

@@ -33,7 +33,8 @@ class xml_document;
 // "module_moregames_initialized".
 //
 // When the app goes to the background, natificate() posts the new-games and new-version notifications
-// through the notification sender and announces "notifications" when it posted anything.
+// (through the local-notification module unless another sender is set) and announces "notifications" when
+// it posted anything.
 class VelmoraMoreGamesModule : public VelmoraSingleton<VelmoraMoreGamesModule>, public VelmoraServiceModule {
   public:
     static constexpr const char* STORE_KEY = "games";
