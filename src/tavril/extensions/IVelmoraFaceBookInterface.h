@@ -15,6 +15,9 @@
 // Each connector announces on itself, without data:
 // - "on_user_ready" when a user-info request has ended (on success `me` holds a new record);
 // - "on_friend_list_ready" when a friends request has ended, successfully or not.
+//
+// A user record without a usable id, or with a name, e-mail or link that is not text, is written to the
+// debug trace as "Facebook user dropped" and kept neither as the player nor as a friend.
 class IVelmoraFaceBookInterface : public VelmoraServiceModule {
   public:
     using User = std::shared_ptr<VelmoraFaceBookUser>;

@@ -217,7 +217,11 @@ void VelmoraFaceBookMobile::getMyInfo(const std::string& path) {
     graphRequest(
         path,
         [this](const std::string& payload) {
-            player_ = std::make_shared<VelmoraFaceBookUser>(payload);
+            auto user = std::make_shared<VelmoraFaceBookUser>(payload);
+            if (user->valid())
+                player_ = std::move(user);
+            else
+                velmoraDebugTrace({"Facebook user dropped", payload.substr(0, 200)});
             dispatchEventWith(VelmoraGameFrameworkAddonsEvents::FACEBOOK_ON_USER_INFO_READY);
         },
         [this](const std::string&) {
@@ -242,7 +246,13 @@ void VelmoraFaceBookMobile::friendsPage(const std::string& path, FriendsHandler 
             if (!reply.is_object())
                 reply = nlohmann::json::object();
             if (auto data = reply.find("data"); data != reply.end() && data->is_array()) {
-                for (const auto& element : *data) friends_.push_back(VelmoraFaceBookUser::from(element));
+                for (const auto& element : *data) {
+                    auto user = VelmoraFaceBookUser::from(element);
+                    if (user->valid())
+                        friends_.push_back(std::move(user));
+                    else
+                        velmoraDebugTrace({"Facebook user dropped", element.dump().substr(0, 200)});
+                }
             }
             std::string nextLink;
             if (auto paging = reply.find("paging"); paging != reply.end() && paging->is_object()) {

@@ -65,8 +65,13 @@ void VelmoraFaceBookWeb::getMyInfo() {
     try {
         const auto answer = page_->call("getMyInfo", {});
         const bool empty = answer.is_null() || (answer.is_string() && answer.get<std::string>().empty());
-        if (!empty)
-            player_ = VelmoraFaceBookUser::from(answer);
+        if (!empty) {
+            auto user = VelmoraFaceBookUser::from(answer);
+            if (user->valid())
+                player_ = std::move(user);
+            else
+                velmoraDebugTrace({"Facebook user dropped", answer.dump().substr(0, 200)});
+        }
     } catch (...) {
         // The player stays as it was.
     }
@@ -82,7 +87,13 @@ void VelmoraFaceBookWeb::getFriendsInfo(const std::optional<std::string>&, Frien
     try {
         const auto answer = page_->call("getFriendsInfo", {});
         if (answer.is_array()) {
-            for (const auto& element : answer) friends_.push_back(VelmoraFaceBookUser::from(element));
+            for (const auto& element : answer) {
+                auto user = VelmoraFaceBookUser::from(element);
+                if (user->valid())
+                    friends_.push_back(std::move(user));
+                else
+                    velmoraDebugTrace({"Facebook user dropped", element.dump().substr(0, 200)});
+            }
         }
     } catch (...) {
         // What was added before the failure stays.

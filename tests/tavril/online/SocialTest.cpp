@@ -134,13 +134,34 @@ TEST_F(DeviceSocial, FriendsFollowThePagesAndTheListIsReadyOnceAfterTheLast) {
     // A second page that fails: the event, then "On Error"; the first page stays.
     events.clear();
     mobile().getFriendsInfo(std::nullopt, nullptr, [&](const std::string& e) { errors.push_back(e); });
-    fb->respond({{"data", {{{"name", "D"}}}}, {"paging", {{"next", "https://elsewhere.test/p2"}}}});
+    fb->respond({{"data", {{{"id", 4}, {"name", "D"}}}}, {"paging", {{"next", "https://elsewhere.test/p2"}}}});
     EXPECT_EQ(fb->sent.back(), "https://elsewhere.test/p2");  // another form stays whole
     fb->fail({{"error", {{"code", 100}}}});
     EXPECT_EQ(events, std::vector<std::string>{"on_friend_list_ready"});
     EXPECT_EQ(errors, std::vector<std::string>{"On Error"});
     EXPECT_EQ(names(mobile().friendsWhoPlayToo()), std::vector<std::string>{"D"});
     EXPECT_EQ(fb->loginRequests, 0);
+}
+
+TEST_F(DeviceSocial, UserRecordsWithoutAUsableIdOrWithWrongTypesAreLoggedAndDropped) {
+    mobile().init("app");
+    mobile().getFriendsInfo();
+    fb->respond({{"data",
+                  {{{"id", 1}, {"name", "Good"}},
+                   {{"name", "No id"}},
+                   {{"id", json::object()}, {"name", "Odd id"}},
+                   {{"id", 2}, {"name", 7}},
+                   "not an object",
+                   {{"id", "3"}, {"name", "Also good"}, {"email", nullptr}}}}});
+    EXPECT_EQ(names(mobile().friendsWhoPlayToo()), (std::vector<std::string>{"Good", "Also good"}));
+    std::size_t dropped = 0;
+    for (const auto& m : messages("debug")) dropped += m.rfind("Facebook user dropped", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(dropped, 4u);
+
+    fb->loggedIn = true;
+    mobile().init("app");  // asks for the player again
+    fb->respond({{"name", "Nobody"}});
+    EXPECT_EQ(mobile().me(), nullptr) << "a player without an id is not taken";
 }
 
 TEST_F(DeviceSocial, ALoopingNextLinkEndsAfterTheLastAllowedPage) {

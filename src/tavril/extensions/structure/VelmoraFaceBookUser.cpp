@@ -55,6 +55,21 @@ std::shared_ptr<VelmoraFaceBookUser> VelmoraFaceBookUser::from(const nlohmann::j
     return std::make_shared<VelmoraFaceBookUser>(std::make_shared<nlohmann::json>(value));
 }
 
+bool VelmoraFaceBookUser::valid() const {
+    auto id = json_->find("id");
+    if (id == json_->end())
+        return false;
+    const bool goodId = (id->is_string() && !id->get<std::string>().empty()) || id->is_number_integer();
+    if (!goodId)
+        return false;
+    for (const char* key : {"name", "email", "link"}) {
+        auto it = json_->find(key);
+        if (it != json_->end() && !it->is_string() && !it->is_null())
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::string> VelmoraFaceBookUser::property(const char* key) const {
     auto it = json_->find(key);
     if (it == json_->end())

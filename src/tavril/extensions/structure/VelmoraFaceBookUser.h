@@ -24,6 +24,9 @@ class VelmoraFaceBookUser {
     static std::shared_ptr<VelmoraFaceBookUser> from(const nlohmann::json& value);
 
     const std::shared_ptr<nlohmann::json>& json() const { return json_; }
+    // Whether the record can stand for a user: an "id" that is a non-empty text or an integer, and
+    // "name", "email" and "link" texts where present. The connectors log and drop records that are not.
+    bool valid() const;
 
     // The property as text (a number in decimal, integers exactly), or nothing when it is absent.
     std::optional<std::string> id() const { return property("id"); }
