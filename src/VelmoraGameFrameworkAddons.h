@@ -46,6 +46,7 @@ class VelmoraGameCenterModule;
 class VelmoraGoogleGameServiceModule;
 class VelmoraIAdsModule;
 class VelmoraInterstitialModule;
+class VelmoraMoreGamesSprite;
 class VelmoraMyAdMobModule;
 class VelmoraNotificationModule;
 class VelmoraRateBoxModule2;
@@ -249,6 +250,9 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     // The device connector when isAir(), else the web connector.
     IVelmoraFaceBookInterface& facebook();
     VelmoraDevicesModule& devices();
+    // A new more-games screen in that orientation, not yet on the display: the caller adds it, waits for
+    // its "close_more_games_form", then removes and disposes it.
+    std::shared_ptr<VelmoraMoreGamesSprite> getMoreGamesForm(bool landscape = true);
     // The application icon for share sheets: none in this game.
     std::shared_ptr<const platform::Bitmap> iconBitmapData() const { return nullptr; }
 

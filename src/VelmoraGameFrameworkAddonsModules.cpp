@@ -35,6 +35,8 @@
 #include "tavril/extensions/VelmoraGoogleGameServiceModule.h"
 #include "tavril/extensions/VelmoraIAdsModule.h"
 #include "tavril/extensions/VelmoraInterstitialModule.h"
+#include "tavril/extensions/VelmoraMoreGamesModule.h"
+#include "tavril/view/VelmoraMoreGamesSprite.h"
 #include "tavril/extensions/VelmoraMyAdMobModule.h"
 #include "tavril/extensions/VelmoraNotificationModule.h"
 #include "tavril/extensions/VelmoraRateBoxModule2.h"
@@ -97,6 +99,9 @@ IVelmoraFaceBookInterface& VelmoraGameFrameworkAddons::facebook() {
 }
 VelmoraDevicesModule& VelmoraGameFrameworkAddons::devices() {
     return VelmoraDevicesModule::instance();
+}
+std::shared_ptr<VelmoraMoreGamesSprite> VelmoraGameFrameworkAddons::getMoreGamesForm(bool landscape) {
+    return VelmoraMoreGamesSprite::create(landscape);
 }
 
 const std::string& VelmoraGameFrameworkAddons::language() const {

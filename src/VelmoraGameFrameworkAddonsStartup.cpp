@@ -21,6 +21,7 @@
 #include "platform/runtime/LocalStore.h"
 #include "platform/runtime/NativeStage.h"
 #include "platform/runtime/UrlOpener.h"
+#include "tavril/extensions/VelmoraMoreGamesModule.h"
 #include "tavril/IDisplayLayer.h"
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/depositary/AddonsDepositary.h"
@@ -126,6 +127,8 @@ void VelmoraGameFrameworkAddons::ini(platform::NativeStage* stage, const std::st
         moreGamesUrl_.replace(at, marker.size(), value.str());
     }
 
+    VelmoraMoreGamesModule::instance().ini();
+    interstitial().init();
     addonsDepositary_ = std::make_shared<AddonsDepositary>();
     devices().ini();
     VelmoraGameFrameworkAddonsLocalisation::ini();
@@ -135,6 +138,7 @@ void VelmoraGameFrameworkAddons::ini(platform::NativeStage* stage, const std::st
         runtimeListeners_.push_back(stage_->onActivate.connect([this] {
             if (tavril_)
                 tavril_->start();
+            VelmoraMoreGamesModule::instance().update();
             VelmoraTraceModule::instance().log(VelmoraTraceModule::CONSOLE,
                                                {"ACTIVATE", stage_ ? stage_->frameRate() : 0.0});
         }));
@@ -143,6 +147,7 @@ void VelmoraGameFrameworkAddons::ini(platform::NativeStage* stage, const std::st
         runtimeListeners_.push_back(stage_->onDeactivate.connect([this] {
             if (tavril_)
                 tavril_->stop();
+            VelmoraMoreGamesModule::instance().natificate();
             VelmoraTraceModule::instance().log(VelmoraTraceModule::CONSOLE,
                                                {"DEACTIVATE", stage_ ? stage_->frameRate() : 0.0});
         }));

@@ -29,6 +29,8 @@ struct VelmoraEnvironment {
     std::function<double()> random;  // 0 (included) to 1 (excluded)
     std::function<Memory()> memory;  // the process's heap figures
     std::string moreGamesUrl;        // the more-games list address setting
+    std::string promoHost;           // scheme and host of the interstitial settings ("promo.xml")
+    std::string graphBase;           // the social network's graph address, ending in "/"
 
     // The environment in use; a default one (empty profile, current folder) until install().
     static const VelmoraEnvironment& current();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/base/Signal.h"
+
+namespace platform {
+
+class Stage;
+
+// A full-screen ad of the stage-ad extension, shown once it has added itself to the stage.
+class StageFullScreenAd {
+  public:
+    virtual ~StageFullScreenAd() = default;
+    virtual void addToStage(Stage* stage) = 0;
+    virtual void removeFromStage() = 0;
+
+    Signal<> actionStarted;
+    Signal<> actionComplete;
+    Signal<> failedToLoad;
+    Signal<> unloaded;
+};
+
+}  // namespace platform
