@@ -26,6 +26,7 @@
 #include "game/gates/GameGate.h"
 #include "game/gates/GameGateBlinds.h"
 #include "game/gates/GameGateVertical2Part.h"
+#include "model/GameElementsRepository.h"
 #include "platform/display/tween/Tweener.h"
 #include "platform/runtime/NativeStage.h"
 #include "tavril/VelmoraEnvironment.h"
@@ -153,6 +154,8 @@ void Trufflebash::ini() {
          VelmoraGameFramework::FormClass::of<GameAdsForm>()},
         0, debug_, mode);
 
+    // Levels take their element records from the element definitions.
+    GameElementsRepository::installSource();
     // The progress engine and the words need the stores, which the start-up proper has opened by now.
     if (!framework.started())
         return;

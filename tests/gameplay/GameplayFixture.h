@@ -16,6 +16,7 @@
 #include "controller/IPhysicsWorldController.h"
 #include "game/games/GameEngine.h"
 #include "model/ILevelElementModel.h"
+#include "model/LevelElementModel.h"
 #include "model/IPhysicsWorldModel.h"
 #include "model/LevelsManager.h"
 #include "model/LevelsRepository.h"
@@ -40,8 +41,8 @@ namespace gameplay_test {
 
 namespace display = platform::display;
 
-// An element record as the element definitions will give one.
-class FakeElementModel : public Model, public ILevelElementModel {
+// An element record of the element definitions that keeps what the gameplay core writes in plain fields.
+class FakeElementModel : public LevelElementModel {
   public:
     void setScaleXcreated(double v) override { scaleX = v; }
     void setScaleYcreated(double v) override { scaleY = v; }

@@ -1,5 +1,7 @@
 #include "AssetChecker.h"
 
+#include "model/GameElementKinds.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -114,6 +116,7 @@ class Run {
         checkPrefixes();
         checkPictures();
         checkTemplates();
+        checkCompositeTemplates();
         checkButtons();
         checkSounds();
         std::sort(report_.violations.begin(), report_.violations.end(),
@@ -209,6 +212,9 @@ class Run {
                 if (doc.child("forms")) {
                     loadForms(file.string(), doc.child("forms"));
                 }
+                if (doc.child("gameElements")) {
+                    loadElementDefinitions(file.string(), doc.child("gameElements"));
+                }
             }
             for (const fs::path& file : filesUnder(root, ".json")) {
                 if (fs::weakly_canonical(file) == soundMap) {
@@ -287,6 +293,35 @@ class Run {
                 if (!sound.empty()) {
                     soundUses_.push_back(Use{sound, file});
                 }
+            }
+        }
+    }
+
+    // Every element class that the definitions name has its pictures ("Asset" + the class name); a
+    // composite is built from the layout template of that name instead.
+    void loadElementDefinitions(const std::string& file, const pugi::xml_node& definitions) {
+        for (pugi::xml_node record : definitions.children()) {
+            if (record.type() != pugi::node_element) {
+                continue;
+            }
+            std::string id = record.child_value("id");
+            id.erase(0, id.find_first_not_of(" \t\r\n"));
+            id.erase(id.find_last_not_of(" \t\r\n") + 1);
+            unsigned long n = 0;
+            if (startsWith(id, "el_") && id.size() > 3 && id.size() <= 12 &&
+                id.find_first_not_of("0123456789", 3) == std::string::npos) {
+                n = std::stoul(id.substr(3));
+            }
+            if (n < 1 || n > game_element_kinds::kNames.size()) {
+                violation("data", file, id,
+                          "names no element kind (\"el_\" and a number of GameElementKinds.h)");
+                continue;
+            }
+            const std::string name = "Asset" + std::string(game_element_kinds::kNames[n - 1]);
+            if (startsWith(name, "AssetComposite")) {
+                compositeUses_.push_back(Use{name, file});
+            } else {
+                pictureUses_.push_back(Use{name, file});
             }
         }
     }
@@ -510,6 +545,25 @@ class Run {
         }
     }
 
+    // The composites' templates live in the level layout table (its keys begin "AssetHouse_").
+    void checkCompositeTemplates() {
+        if (compositeUses_.empty()) {
+            return;
+        }
+        const bool haveLevels =
+            std::any_of(recordNames_.begin(), recordNames_.end(),
+                        [](const std::string& n) { return startsWith(n, "AssetHouse_"); });
+        if (!haveLevels) {
+            report_.notes.push_back("no level layout table found: the composites' templates are not checked");
+            return;
+        }
+        for (const Use& use : compositeUses_) {
+            if (recordNames_.count(use.name) == 0) {
+                violation("template", use.file, use.name, "no layout table holds this composite's template");
+            }
+        }
+    }
+
     void checkButtons() {
         std::set<std::pair<std::string, std::string>> reported;
         for (const Use& use : buttonUses_) {
@@ -549,6 +603,7 @@ class Run {
     std::vector<Use> pictureUses_;
     std::vector<Use> buttonUses_;
     std::vector<Use> templateUses_;
+    std::vector<Use> compositeUses_;
     std::vector<Use> soundUses_;
     std::vector<std::pair<Use, long>> countUses_;
     std::set<std::string> sounds_;

@@ -60,6 +60,8 @@ TEST(AssetCheckFixtures, EachBrokenRuleIsReportedWithItsFileAndName) {
         {"region_outside", "page", "AssetSafe", "dep/xml/page.xml"},
         {"code_names_count", "picture", "AssetBomb", "code_names.txt:5"},
         {"broken_json", "data", "broken.json", "data/broken.json"},
+        {"element_without_picture", "picture", "AssetLevelElementBall", "data/GameElements.xml"},
+        {"unknown_element_kind", "data", "el_100000", "data/GameElements.xml"},
     };
     for (const Case& c : cases) {
         CheckReport report = checkFixture(c.fixture);
