@@ -43,9 +43,9 @@ TEST_F(ShippedAssets, TheGamesDepositariesLoadInOrderAndAnswerWhatTheScreensAndG
     ASSERT_TRUE(runUntil(
         [&] { return !events.empty() && events.back() == "ready" && addonsAtlas.completed(); }, 2000));
     EXPECT_EQ(events, (std::vector<std::string>{"0", "0.25", "0.5", "0.75", "1", "ready"}));
-    // No page, picture or sound failed; the level layout table comes with the levels.
+    // No page, picture, sound or layout table failed.
     for (const auto& m : messages())
-        if (m.find(" Error ") != std::string::npos && m.find("data/layouts/levels.json") == std::string::npos)
+        if (m.find(" Error ") != std::string::npos)
             ADD_FAILURE() << m;
 
     auto form = manager().atlasDepositary(GameFormDepositary::NAME);
