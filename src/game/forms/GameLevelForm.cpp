@@ -80,7 +80,8 @@ void GameLevelForm::showBackground() {
     const PackStructure* pack = GameEngine::instance().getCurrentPack();
     if (!pack || pack->bg().empty())
         return;
-    auto textures = VelmoraGameFramework::instance().depositary().getTextures(GameFormDepositary::NAME, pack->bg());
+    auto textures =
+        VelmoraGameFramework::instance().depositary().getTextures(GameFormDepositary::NAME, pack->bg());
     if (textures.empty())
         return;
     bg_ = std::make_shared<display::Image>(textures.front());
