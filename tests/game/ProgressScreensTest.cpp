@@ -12,6 +12,7 @@
 #include "game/forms/GameCreditsForm.h"
 #include "game/forms/GameHelp.h"
 #include "game/forms/GameHelpForm.h"
+#include "game/forms/GameLevelForm.h"
 #include "game/forms/GameSelectLevelEngine.h"
 #include "game/forms/GameSelectLevelForm.h"
 #include "game/forms/GameSelectLevelItem.h"
@@ -25,6 +26,7 @@
 #include "tavril/media/VelmoraGameFrameworkMusic.h"
 #include "tavril/media/VelmoraGameFrameworkSound.h"
 #include "tavril/ui/VelmoraGameToggleSwitche2.h"
+#include "view/GameArea.h"
 
 namespace {
 
@@ -43,6 +45,15 @@ std::shared_ptr<GameSelectLevelItem> gridItem(GameRunner& run, std::uint32_t lev
 std::string text(GameRunner& run, const std::string& name) {
     auto field = run.top() ? run.top()->getFormTextFieldByName(name) : nullptr;
     return field ? field->text() : "<none>";
+}
+
+// The level's end as the play field reports it to its host, the level screen on top.
+void finishLevel(GameRunner& run, bool win, double levelTimeMs, unsigned stars) {
+    auto level = std::dynamic_pointer_cast<GameLevelForm>(run.top());
+    ASSERT_TRUE(level && level->gameArea());
+    auto host = level->gameArea()->host();
+    ASSERT_TRUE(host);
+    host->completeLevel(win, levelTimeMs, stars);
 }
 
 // From the start of the program to the level grid of the first house, through the menus by touch.
@@ -78,7 +89,7 @@ TEST(ProgressScreens, AWonLevelShowsItsStarsAndTimeInTheGridAlsoAfterARestart) {
         EXPECT_EQ(engine.current_level(), 0u);
 
         // The level's end, as the gameplay core reports it: won in 42 s with two stars.
-        engine.completeLevel(true, 42000, 2);
+        finishLevel(run, true, 42000, 2);
         ASSERT_TRUE(run.waitFor("complete"));
         run.frames(60);
         run.screenshot("complete_two_stars");
@@ -151,14 +162,14 @@ TEST(ProgressScreens, ALossOpensTheLossScreenAndReplayPlaysTheLevelAgain) {
         run.tap(*gridItem(run, 6)->picture());
         ASSERT_TRUE(run.waitFor("level"));
         auto& engine = GameEngine::instance();
-        engine.completeLevel(false, 5000, 1);
+        finishLevel(run, false, 5000, 1);
         ASSERT_TRUE(run.waitFor("lost"));
         EXPECT_FALSE(engine.isLevelComplete(0, 6));
         run.frames(30);
         ASSERT_TRUE(run.tapButton("replay_btn"));
         ASSERT_TRUE(run.waitFor("level"));
         EXPECT_EQ(engine.current_level(), 6u);
-        engine.completeLevel(false, 5000, 1);
+        finishLevel(run, false, 5000, 1);
         ASSERT_TRUE(run.waitFor("lost"));
         ASSERT_TRUE(run.tapButton("back_btn"));
         ASSERT_TRUE(run.waitFor("select_level_1"));
@@ -177,7 +188,7 @@ TEST(ProgressScreens, ContinueAfterAWinLeadsOnAsTheHousesGo) {
         auto& engine = GameEngine::instance();
         run.tap(*gridItem(run, 3)->picture());
         ASSERT_TRUE(run.waitFor("level"));
-        engine.completeLevel(true, 30000, 3);
+        finishLevel(run, true, 30000, 3);
         ASSERT_TRUE(run.waitFor("complete"));
         ASSERT_TRUE(run.tapButton("continue_btn"));
         ASSERT_TRUE(run.tapButton("continue_btn"));
@@ -185,7 +196,7 @@ TEST(ProgressScreens, ContinueAfterAWinLeadsOnAsTheHousesGo) {
         EXPECT_EQ(engine.current_level(), 4u) << "the next level, once";
 
         engine.setCurrent_level(24);
-        engine.completeLevel(true, 30000, 3);
+        finishLevel(run, true, 30000, 3);
         ASSERT_TRUE(run.waitFor("complete"));
         ASSERT_TRUE(run.tapButton("continue_btn"));
         ASSERT_TRUE(run.waitFor("select_type"));
@@ -196,7 +207,7 @@ TEST(ProgressScreens, ContinueAfterAWinLeadsOnAsTheHousesGo) {
         EXPECT_EQ(engine.current_pack(), 2u);
         run.tap(*gridItem(run, 24)->picture());
         ASSERT_TRUE(run.waitFor("level"));
-        engine.completeLevel(true, 30000, 1);
+        finishLevel(run, true, 30000, 1);
         ASSERT_TRUE(run.waitFor("complete"));
         ASSERT_TRUE(run.tapButton("continue_btn"));
         ASSERT_TRUE(run.waitFor("outro"));
@@ -217,7 +228,7 @@ TEST(ProgressScreens, ARefusedContinueChangesNothing) {
         auto& engine = GameEngine::instance();
         run.tap(*gridItem(run, 0)->picture());
         ASSERT_TRUE(run.waitFor("level"));
-        engine.completeLevel(true, 20000, 1);
+        finishLevel(run, true, 20000, 1);
         // The win screen is made when the gate covers the level; its gate is still opening then.
         for (int i = 0; i < 600 && run.topName() != "complete"; ++i) run.frames(1);
         ASSERT_EQ(run.topName(), "complete");

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <string>
+
 #include "tavril/forms/VelmoraGameFrameworkAbstractForm.h"
 
-// The game's screen class of the pause pop-up, made by the form manager from its forms XML entry under
-// its qualified name. The base builds its items from the entry and the template record.
+// The pause pop-up "pause" over a level: the music pauses while it is open. Continue closes it (the level
+// screen under it then resumes play), restart plays the level again, back leads to the current pack's
+// level grid and silences the looped pipe sound. Restart and back change the level only once their screen
+// request was taken.
 class GamePauseForm : public VelmoraGameFrameworkAbstractForm {
   public:
     static constexpr const char* CLASS_NAME = "com.quorvex.game.forms.GamePauseForm";
     using VelmoraGameFrameworkAbstractForm::VelmoraGameFrameworkAbstractForm;
+
+  protected:
+    void formOpened() override;
+    void formClosed() override;
+    void formAction(const std::string& value) override;
 };
