@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class Stage;
+class NativeStage;
 
 // The AdMob ad network on the device: one banner slot and one interstitial slot.
 //
@@ -20,7 +20,7 @@ class Stage;
 class AdMobExtension : public Extension {
   public:
     // Starts the service for the stage with the AdMob application id.
-    virtual void start(Stage* stage, const std::string& appId) = 0;
+    virtual void start(NativeStage* stage, const std::string& appId) = 0;
 
     // The banner slot, prepared with an ad unit id in the service's standard banner size.
     virtual void prepareBanner(const std::string& unitId) = 0;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-class Stage;
+class NativeStage;
 
 // A banner of the stage-ad extension: it shows while it has a stage and vanishes without one.
 class StageAdBanner {
@@ -15,7 +15,7 @@ class StageAdBanner {
     // "top" or "bottom".
     virtual void setAlignment(const std::string& alignment) = 0;
     // The stage to show on; null takes the banner off.
-    virtual void setStage(Stage* stage) = 0;
+    virtual void setStage(NativeStage* stage) = 0;
 
     Signal<> actionStarted;
     Signal<> actionComplete;

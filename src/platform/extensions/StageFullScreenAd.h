@@ -4,13 +4,13 @@
 
 namespace platform {
 
-class Stage;
+class NativeStage;
 
 // A full-screen ad of the stage-ad extension, shown once it has added itself to the stage.
 class StageFullScreenAd {
   public:
     virtual ~StageFullScreenAd() = default;
-    virtual void addToStage(Stage* stage) = 0;
+    virtual void addToStage(NativeStage* stage) = 0;
     virtual void removeFromStage() = 0;
 
     Signal<> actionStarted;

@@ -142,14 +142,14 @@ void VelmoraGameItemSprite::fetch() {
         auto pin = self.lock();
         if (!pin || state_ != State::Loading)
             return;  // released meanwhile: the content goes with the callback
-        std::shared_ptr<const platform::Image> icon;
+        std::shared_ptr<const platform::Bitmap> icon;
         if (bytes && acceptableIcon(*bytes))
             icon = platform::Loader::decodeImage(*bytes);
         iconArrived(std::move(icon));
     });
 }
 
-void VelmoraGameItemSprite::iconArrived(std::shared_ptr<const platform::Image> icon) {
+void VelmoraGameItemSprite::iconArrived(std::shared_ptr<const platform::Bitmap> icon) {
     if (!icon || icon->empty()) {
         trace({"handlerImageError"});
         state_ = State::Failed;
@@ -200,7 +200,7 @@ void VelmoraGameItemSprite::buildPicture(std::shared_ptr<display::Texture> icon)
     picture_->setFilter(std::make_shared<VelmoraFlattenFilter>());
     picture_->setTouchable(false);
     // The composed picture stands in the placeholder's place and is pressed with the button.
-    platform::Image clear;
+    platform::Bitmap clear;
     clear.width = w;
     clear.height = h;
     clear.rgba.assign(std::size_t(w) * std::size_t(h) * 4, 0);

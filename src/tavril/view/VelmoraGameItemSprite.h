@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/base/Connection.h"
-#include "platform/base/Image.h"
+#include "platform/base/Bitmap.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -54,7 +54,7 @@ class VelmoraGameItemSprite : public platform::display::Sprite {
 
   private:
     void fetch();
-    void iconArrived(std::shared_ptr<const platform::Image> icon);
+    void iconArrived(std::shared_ptr<const platform::Bitmap> icon);
     void buildPicture(std::shared_ptr<platform::display::Texture> icon);
     void removeSpinner();
     void tapped();

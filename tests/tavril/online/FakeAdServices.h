@@ -10,7 +10,7 @@
 // and fires the service's reports itself.
 class FakeAdMob : public platform::AdMobExtension {
   public:
-    void start(platform::Stage*, const std::string& appId) override {
+    void start(platform::NativeStage*, const std::string& appId) override {
         if (failStart)
             throw std::runtime_error("no service");
         calls.push_back("start " + appId);

@@ -39,7 +39,7 @@ class FakeIAd : public platform::IAdExtension {
 class FakeStageBanner : public platform::StageAdBanner {
   public:
     void setAlignment(const std::string& a) override { alignment = a; }
-    void setStage(platform::Stage* s) override {
+    void setStage(platform::NativeStage* s) override {
         onStage = s != nullptr;
         ++moves;
     }
@@ -50,7 +50,7 @@ class FakeStageBanner : public platform::StageAdBanner {
 
 class FakeStageFullScreen : public platform::StageFullScreenAd {
   public:
-    void addToStage(platform::Stage*) override { onStage = true; }
+    void addToStage(platform::NativeStage*) override { onStage = true; }
     void removeFromStage() override { onStage = false; }
     bool onStage = false;
 };

@@ -112,7 +112,7 @@ TEST_F(IAds, WithoutTheExtensionEachSetUpLogsOnceAndReportsAFailure) {
 TEST_F(IAds, StageBannerKeepsWhatHideAndShowAskedAcrossSetUps) {
     auto fake = std::make_shared<FakeStageAds>();
     platform::ExtensionRegistry::instance().put(VelmoraAdobeIAdsModule::EXTENSION, fake);
-    platform::Stage runtimeStage;
+    platform::NativeStage runtimeStage;
     VelmoraGameFrameworkAddons::instance().setStage(&runtimeStage);
     stageAds().iniBannerAd(0);
     EXPECT_TRUE(fake->banners.empty());
