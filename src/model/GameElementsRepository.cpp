@@ -10,6 +10,7 @@
 
 #include "model/GameIDs.h"
 #include "model/LevelElementModel.h"
+#include "platform/base/NumberChars.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "utils/ElementModelSource.h"
 #include "utils/XMLassets.h"
@@ -88,7 +89,7 @@ double decimalNumber(const std::string& text) {
     if (!number.empty() && number[0] == '+')
         number.erase(0, 1);
     double value = std::numeric_limits<double>::quiet_NaN();
-    std::from_chars(number.data(), number.data() + number.size(), value);
+    platform::fromChars(number.data(), number.data() + number.size(), value);
     return std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
