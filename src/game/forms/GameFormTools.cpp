@@ -49,44 +49,7 @@ void GameFormTools::tween(const std::shared_ptr<display::DisplayObject>& target,
         tweener->to(target, frames, values, std::move(options));
         return;
     }
-    for (const auto& [property, value] : values) {
-        const float v = static_cast<float>(value);
-        switch (property) {
-            case tween::Property::X:
-                target->setX(v);
-                break;
-            case tween::Property::Y:
-                target->setY(v);
-                break;
-            case tween::Property::ScaleX:
-                target->setScaleX(v);
-                break;
-            case tween::Property::ScaleY:
-                target->setScaleY(v);
-                break;
-            case tween::Property::Scale:
-                target->setScale(v);
-                break;
-            case tween::Property::Rotation:
-                target->setRotation(v);
-                break;
-            case tween::Property::Alpha:
-                target->setAlpha(v);
-                break;
-            case tween::Property::PivotX:
-                target->setPivotX(v);
-                break;
-            case tween::Property::PivotY:
-                target->setPivotY(v);
-                break;
-            case tween::Property::Width:
-                target->setWidth(v);
-                break;
-            case tween::Property::Height:
-                target->setHeight(v);
-                break;
-        }
-    }
+    for (const auto& [property, value] : values) tween::setProperty(*target, property, value);
     if (onComplete)
         onComplete();
 }

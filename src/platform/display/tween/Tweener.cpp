@@ -75,6 +75,45 @@ Tween::Channel channelFor(DisplayObject* o, Property p, double end) {
 
 }  // namespace
 
+void setProperty(DisplayObject& target, Property property, double value) {
+    const float v = static_cast<float>(value);
+    switch (property) {
+        case Property::X:
+            target.setX(v);
+            break;
+        case Property::Y:
+            target.setY(v);
+            break;
+        case Property::ScaleX:
+            target.setScaleX(v);
+            break;
+        case Property::ScaleY:
+            target.setScaleY(v);
+            break;
+        case Property::Scale:
+            target.setScale(v);
+            break;
+        case Property::Rotation:
+            target.setRotation(v);
+            break;
+        case Property::Alpha:
+            target.setAlpha(v);
+            break;
+        case Property::PivotX:
+            target.setPivotX(v);
+            break;
+        case Property::PivotY:
+            target.setPivotY(v);
+            break;
+        case Property::Width:
+            target.setWidth(v);
+            break;
+        case Property::Height:
+            target.setHeight(v);
+            break;
+    }
+}
+
 std::shared_ptr<Tween> Tweener::add(std::weak_ptr<const void> target, const void* key,
                                     const DisplayObject* display, int frames,
                                     std::vector<Tween::Channel> channels, TweenOptions options) {

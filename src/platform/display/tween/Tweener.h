@@ -22,6 +22,8 @@ namespace platform::display::tween {
 enum class Property { X, Y, ScaleX, ScaleY, Scale, Rotation, Alpha, PivotX, PivotY, Width, Height };
 // "x", "y", "scaleX", "scaleY", "scale", "rotation", "alpha", "pivotX", "pivotY", "width", "height".
 std::optional<Property> propertyFromName(std::string_view name);
+// Puts one property of a display object at a value at once (what a tween's last frame does).
+void setProperty(DisplayObject& target, Property property, double value);
 
 // The tweening facility: frame-counted tweens, stepped once per display frame by advanceFrame().
 // Tweens run in the order they were made; one made during a frame first moves on the next frame.
