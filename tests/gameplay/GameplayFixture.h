@@ -52,7 +52,26 @@ class FakeElementModel : public Model, public ILevelElementModel {
     double rotationCreated() const override { return rotation; }
     void setRotationCreated(double r) override { rotation = r; }
     bool correctPos() const override { return correct; }
+    platform::physics::BodyType phType() const override { return platform::physics::BodyType::Static; }
+    std::string form() const override { return {}; }
+    platform::physics::Material material() const override { return {}; }
+    platform::physics::Filter collisFilter() const override { return {}; }
+    bool alignNeed() const override { return false; }
+    bool across() const override { return false; }
+    std::string forceType() const override { return {}; }
+    double scaleXcreated() const override { return scaleX; }
+    double scaleYcreated() const override { return scaleY; }
+    double widthCreated() const override { return width; }
+    double heightCreated() const override { return height; }
+    const std::vector<ElementGroup>& arrFilterCollisionGroups() const override { return groups; }
+    const std::vector<ElementGroup>& arrFilterSensorGroups() const override { return groups; }
+    const std::vector<std::string>& arrCollisionReactions() const override { return reactions; }
+    void setArrCollisionReactions(std::vector<std::string> r) override { reactions = std::move(r); }
+    const std::vector<std::string>& arrSensorReactions() const override { return reactions; }
+    void setArrSensorReactions(std::vector<std::string> r) override { reactions = std::move(r); }
 
+    std::vector<ElementGroup> groups;
+    std::vector<std::string> reactions;
     double scaleX = 1, scaleY = 1, width = std::nan(""), height = std::nan("");
     display::Point pos;
     double rotation = std::nan("");
