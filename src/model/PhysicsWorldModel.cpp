@@ -50,6 +50,25 @@ void releaseJoint(const std::shared_ptr<physics::Joint>& joint) {
         space->remove(joint);
 }
 
+// Shifts a polygon's points so that its centroid is the origin (circles are centred already).
+void centreOnCentroid(physics::Shape& shape) {
+    const auto& pts = shape.points;
+    if (shape.kind != physics::Shape::Kind::Polygon || pts.size() < 3)
+        return;
+    double a = 0, cx = 0, cy = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const Vec2 p = pts[i], q = pts[(i + 1) % pts.size()];
+        const double cross = p.x * q.y - q.x * p.y;
+        a += cross;
+        cx += (p.x + q.x) * cross;
+        cy += (p.y + q.y) * cross;
+    }
+    if (a == 0)
+        return;
+    const Vec2 c{cx / (3 * a), cy / (3 * a)};
+    for (auto& p : shape.points) p = p - c;
+}
+
 }  // namespace
 
 // --- body links ---
@@ -197,10 +216,12 @@ PhysicsWorldModel::BodyPtr PhysicsWorldModel::bodyStep(const ElementPtr& le,
         return nullptr;
     }
     // 1. The body of the record's type with its shape.
+    // Re-centred: the shape is given about its centre of mass, worked out here exactly (the box's and the
+    // triangle's centres have no rounding noise, which the engine's hull does not cope with).
+    if (model->alignNeed())
+        centreOnCentroid(shape);
     auto body = Body::create(model->phType());
     body->addShape(shape);
-    if (model->alignNeed())
-        body->alignToCentreOfMass();
     // 2. The element's bodies.
     auto& bodies = le->arrBodies();
     if (le->needToAddMultiBodies())
