@@ -16,12 +16,13 @@
 #include "utils/ScreensManager.h"
 #include "view/CompositeView.h"
 #include "view/GlobalTimer.h"
+#include "view/PhysicsWorld.h"
 #include "view/TextFieldGame.h"
 
 namespace display = platform::display;
 
 GameArea::PhysicsWorldFactory& GameArea::physicsWorldFactory() {
-    static PhysicsWorldFactory factory;
+    static PhysicsWorldFactory factory = &PhysicsWorld::makeWorld;
     return factory;
 }
 

@@ -34,7 +34,7 @@ class GameArea : public ComponentView {
         std::shared_ptr<CompositeView> view;
     };
     using PhysicsWorldFactory = std::function<PhysicsWorldParts()>;
-    // How every play field makes its physics world (the physics world installs it; without one a play
+    // How every play field makes its physics world (PhysicsWorld::makeWorld unless replaced; without one a play
     // field has none and the level's physics objects are logged and skipped).
     static void setPhysicsWorldFactory(PhysicsWorldFactory factory);
 

@@ -1,0 +1,1 @@
+tb_add_bench(bench_physicsworld LIBS trufflebash_game platform_physics deps_chipmunk)

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/IPhysicsWorldModel.h"
+#include "model/Model.h"
+#include "model/NotificationBody.h"
+#include "platform/display/Point.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Material.h"
+#include "platform/physics/Shape.h"
+#include "platform/physics/Vec2.h"
+
+class ILevelElementModel;
+class IViewObject;
+class LevelElement;
+
+namespace platform::display {
+class DisplayObject;
+}
+namespace platform::physics {
+class Joint;
+}
+
+// The physics world's model: it gives level elements their bodies, runs the contact reactions and the
+// effects the behaviour adapters ask for, and keeps the level's element and joint lists. It never touches
+// the space: it asks its view through events (GameEvents) to add and remove bodies and joints and to apply
+// impulses, so every change of the space happens between steps.
+//
+// Coordinates: bodies live in space coordinates, which are play-field coordinates 170 units lower.
+//
+// Bodies name their element weakly: as picture element (graphicOf: main bodies, composite parts, resized
+// bodies) or as root element (rootLeOf: wind and blast sensors, simple polygons such as rope pieces). A
+// body the model did not make, or whose element is gone, names none.
+//
+// Ownership: vecPhWorldElements holds the level's elements (an element once per body step, a composite
+// part once more) until removeAllObjects destroys them; destroyed elements stay listed but are skipped by
+// every search.
+class PhysicsWorldModel : public Model,
+                          public IPhysicsWorldModel,
+                          public std::enable_shared_from_this<PhysicsWorldModel> {
+  public:
+    using Body = platform::physics::Body;
+    using BodyPtr = std::shared_ptr<Body>;
+    using ElementPtr = std::shared_ptr<LevelElement>;
+    using Point = platform::display::Point;
+
+    static constexpr double SPACE_Y_OFFSET = 170;
+    static constexpr double WIND_FORCE = 130;
+    static constexpr double CANNON_RECOIL = 10000;
+    static constexpr double CANNON_SHELL = 75000;
+
+    // --- bodies and lists ---
+    // Destroys the first listed entry that is the element (it stays listed); nothing for one not listed.
+    void removeObjectFromList(const ElementPtr& levelElement, bool destroy);
+    // The body step with the form's shape; coords default to the element's x and y, w and h (polygon)
+    // to widthStart and heightStart. A size that is not a positive finite number is logged and makes no
+    // body. Returns the body made, or null.
+    BodyPtr createCircle(const ElementPtr& le, const std::shared_ptr<ILevelElementModel>& model,
+                         std::optional<Point> coords = std::nullopt);
+    BodyPtr createPolygon(const ElementPtr& le, const std::shared_ptr<ILevelElementModel>& model,
+                          std::optional<Point> coords = std::nullopt, double w = 0, double h = 0);
+    BodyPtr createTriangle(const ElementPtr& le, const std::shared_ptr<ILevelElementModel>& model,
+                           std::optional<Point> coords = std::nullopt);
+    BodyPtr createSpecialShapeBody(const ElementPtr& le, const std::shared_ptr<ILevelElementModel>& model,
+                                   const std::vector<platform::physics::Vec2>& arrCoords);
+    // The parts of a composite element get their bodies, placed and turned with the composite.
+    void createComposite(const ElementPtr& le, const std::shared_ptr<ILevelElementModel>& model);
+    // A rect body of the given type and material at (X, Y + 170), turned, with `le` as its root element,
+    // appended to le's bodies and put into the space.
+    BodyPtr createSimplePolygon(const ElementPtr& le, double width, double height, double X, double Y,
+                                double rotation, std::optional<platform::physics::Material> material,
+                                platform::physics::BodyType bodyType, bool across, bool align);
+    // Shows the object on the view; a level element then stands at its record's position and its adapter
+    // gets this model.
+    void addViewObjectToStage(const std::shared_ptr<platform::display::DisplayObject>& dob);
+    // Takes the listed joints out of the space and destroys every listed element (clearedByChangeLevel
+    // set); both lists become empty.
+    void removeAllObjects();
+
+    // --- reactions and effects ---
+    void releaseJointInLevelElement(const ElementPtr& le);
+    void releaseAllJointsForBody(const BodyPtr& body);
+    void collisionReactionImpuls(const BodyPtr& body1, const BodyPtr& body2);
+    void reactionRemove(const BodyPtr& body1, const BodyPtr& body2);
+    void sensorReactionWind(const BodyPtr& body1, const BodyPtr& body2);
+    void sensorReactionExplosion(const BodyPtr& body1, const BodyPtr& body2);
+    BodyPtr createExplosion(const ElementPtr& le, int radius, std::optional<Point> p = std::nullopt,
+                            double power = 0);
+    void includeElement(const ElementPtr& le);
+    void activateElement(const ElementPtr& le);
+    void simpleCollisionReaction(const ElementPtr& le);
+    void createCannonShoot(const BodyPtr& body1, bool isRightSide = true);
+    void teleportBody(const BodyPtr& body1, const BodyPtr& body2);
+    void createLevelElementByParams(const std::string& newLeId, const ElementPtr& leFrom, Point pCoords,
+                                    bool included, double impulsePow = 0);
+
+    // --- resizing ---
+    void correctSizeBox(const BodyPtr& body, double w = 0, double h = 0,
+                        std::optional<Point> pOff = std::nullopt, bool isEndResize = false);
+    void correctSizeRect(const BodyPtr& body, double w = 0, double h = 0,
+                         std::optional<Point> pOff = std::nullopt, bool isEndResize = false);
+    void correctSizeCircle(const BodyPtr& body, double r = 0, bool isIncreases = true,
+                           std::optional<Point> pOff = std::nullopt);
+
+    // Sends a model event to the view.
+    void dispatch(const std::string& type, NotificationBody data = {});
+
+    std::vector<ElementPtr>& vecPhWorldElements() { return vecPhWorldElements_; }
+    void setVecPhWorldElements(std::vector<ElementPtr> v) { vecPhWorldElements_ = std::move(v); }
+    std::vector<std::shared_ptr<platform::physics::Joint>>& vecPhConstraint() { return vecPhConstraint_; }
+    void setVecPhConstraint(std::vector<std::shared_ptr<platform::physics::Joint>> v) {
+        vecPhConstraint_ = std::move(v);
+    }
+
+    // --- body links ---
+    ElementPtr graphicOf(const BodyPtr& body) const;
+    ElementPtr rootLeOf(const BodyPtr& body) const;
+    void setGraphic(const BodyPtr& body, const ElementPtr& le);
+    void setRootLe(const BodyPtr& body, const ElementPtr& le);
+
+    // R(a)(w/2, h/2) - (w/2, h/2): how far the centre of a w by h box moves when the box turns by a about
+    // its top-left corner; a component that is not a number counts as 0.
+    static platform::physics::Vec2 turnOffset(double w, double h, double a);
+    // The bounce of "impulse": 1000 more for every whole 10 of mass.
+    static double bounceImpulse(double mass);
+    // The wind's push on a body in the wind area of an element turned by `angle`: away from the element
+    // through its area.
+    static platform::physics::Vec2 windPush(double force, double angle);
+
+  private:
+    struct BodyLink {
+        std::weak_ptr<Body> body;
+        std::weak_ptr<LevelElement> graphic;
+        std::weak_ptr<LevelElement> rootLe;
+    };
+    BodyPtr bodyStep(const ElementPtr& le, const std::shared_ptr<ILevelElementModel>& model,
+                     platform::physics::Shape shape, Point coords, const std::string& form);
+    void createWindSensor(const ElementPtr& le, const std::shared_ptr<ILevelElementModel>& model);
+    void replaceWithBox(const BodyPtr& body, double w, double h, std::optional<Point> pOff);
+    void activate(const ElementPtr& le, bool withRoot);
+    BodyLink& linkOf(const BodyPtr& body);
+    void dropExpiredLinks();
+
+    std::vector<ElementPtr> vecPhWorldElements_;
+    std::vector<std::shared_ptr<platform::physics::Joint>> vecPhConstraint_;
+    std::unordered_map<const Body*, BodyLink> links_;
+};

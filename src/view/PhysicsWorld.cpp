@@ -1,0 +1,270 @@
+#include "view/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controller/PhysicsWorldController.h"
+#include "model/GameEvents.h"
+#include "model/GlobalSettings.h"
+#include "model/ILevelElementModel.h"
+#include "model/INotification.h"
+#include "model/PhysicsEventBodies.h"
+#include "model/PhysicsWorldModel.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Space.h"
+#include "view/GlobalTimer.h"
+#include "view/levelElements/LevelElement.h"
+
+namespace physics = platform::physics;
+namespace display = platform::display;
+using physics::Vec2;
+
+namespace {
+constexpr double kYOffset = GlobalSettings::getScreenYOffSet();
+}
+
+PhysicsWorld::PhysicsWorld(std::shared_ptr<PhysicsWorldModel> aModel,
+                           std::shared_ptr<PhysicsWorldController> aController)
+    : CompositeView(aModel, aController), model_(std::move(aModel)), controller_(std::move(aController)) {
+    setIsPhysicsObject(false);
+    subscribe();
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+GameArea::PhysicsWorldParts PhysicsWorld::makeWorld() {
+    GameArea::PhysicsWorldParts parts;
+    auto model = std::make_shared<PhysicsWorldModel>();
+    auto controller = std::make_shared<PhysicsWorldController>(model);
+    parts.view = std::make_shared<PhysicsWorld>(model, controller);
+    parts.model = model;
+    parts.controller = controller;
+    return parts;
+}
+
+void PhysicsWorld::subscribe() {
+    if (!model_)
+        return;
+    auto on = [this](const char* type, auto fn) {
+        modelEvents_.push_back(
+            model_->addEventListener(type, [fn](display::Event& e) { fn(GameEvents::dataOf(e)); }));
+    };
+    on(GameEvents::CLEAR_ALL_BODIES, [this](const NotificationBody&) { clearWorld(); });
+    on(GameEvents::ADD_OBJECT_TO_STAGE, [this](const NotificationBody& d) {
+        if (const auto* obj = d.as<std::shared_ptr<display::DisplayObject>>(); obj && *obj)
+            addChild(*obj);
+    });
+    on(GameEvents::REMOVE_OBJECT_FROM_STAGE, [](const NotificationBody&) {});
+    on(GameEvents::ADD_PHYSIC_OBJECT_TO_SPACE, [this](const NotificationBody& d) {
+        if (!space_)
+            return;
+        if (const auto* body = d.as<BodyPtr>())
+            space_->add(*body);
+        else if (const auto* joint = d.as<std::shared_ptr<physics::Joint>>())
+            space_->add(*joint);
+    });
+    on(GameEvents::REMOVE_PHUSIC_OBJECT_FROM_SPACE, [](const NotificationBody& d) {
+        if (const auto* body = d.as<BodyPtr>(); body && *body && (*body)->space())
+            (*body)->space()->remove(*body);
+        else if (const auto* joint = d.as<std::shared_ptr<physics::Joint>>();
+                 joint && *joint && (*joint)->space())
+            (*joint)->space()->remove(*joint);
+    });
+    on(GameEvents::APPLY_IMPULSE, [](const NotificationBody& d) {
+        if (const auto* r = d.as<ImpulseRequest>(); r && r->b)
+            r->b->applyImpulse(r->i);
+    });
+    on(GameEvents::APPLY_FORCE_WING, [](const NotificationBody& d) {
+        if (const auto* r = d.as<WindForceRequest>(); r && r->w)
+            r->w->applyImpulse({r->dx, r->dy});
+    });
+    on(GameEvents::APPLY_FORCE_FLY, [](const NotificationBody& d) {
+        const auto* r = d.as<FlyForceRequest>();
+        if (!r || !r->b)
+            return;
+        const Vec2 at = r->pos.value_or(r->b->position() + Vec2{0, r->b->bounds().height() / 2});
+        r->b->applyImpulseAt(r->f, at);
+    });
+    on(GameEvents::APPLY_FORCE_EXPLOSION, [](const NotificationBody& d) {
+        const auto* r = d.as<ExplosionForceRequest>();
+        if (!r || !r->b)
+            return;
+        auto le = r->le.lock();
+        r->b->applyImpulse(blastImpulse(r->b->centreOfMass(), r->p, le ? le->explosionPower() : 0));
+    });
+    on(GameEvents::SET_KINEMATIC_SPEED, [](const NotificationBody& d) {
+        if (const auto* r = d.as<KinematicSpeedRequest>(); r && r->b)
+            r->b->setVelocity({r->x, r->y});
+    });
+}
+
+void PhysicsWorld::onInit(display::Event&) {
+    if (space_)
+        return;
+    space_ = std::make_unique<physics::Space>();
+    space_->setGravity({0, 500});
+    if (auto* st = dynamic_cast<display::Stage*>(stage())) {
+        stageWidth_ = st->stageWidth();
+        stageHeight_ = st->stageHeight();
+    }
+    if (auto* st = stage()) {
+        std::weak_ptr<DisplayObject> self = weak_from_this();
+        touches_ = st->addEventListener(
+            display::Event::TOUCH,
+            [this](display::Event& e) {
+                auto* te = dynamic_cast<display::TouchEvent*>(&e);
+                if (!te || !space_ || !controller_)
+                    return;
+                controller_->onTouchHandler({te->touch()}, this, *space_);
+            },
+            self);
+    }
+}
+
+void PhysicsWorld::handleNotification(const INotification& notification) {
+    const auto& name = notification.getName();
+    if (name == "tick_timer") {
+        update();
+    } else if (name == "remove_physics_body") {
+        if (const auto* body = notification.getBody().as<BodyPtr>())
+            removeBody(*body);
+    } else if (name == "clear_physics_world") {
+        clearWorld();
+    }
+}
+
+Vec2 PhysicsWorld::blastImpulse(Vec2 at, Vec2 centre, double power) {
+    const Vec2 d = at - centre;
+    const double p = (std::isfinite(power) && power != 0) ? power : DEFAULT_EXPLOSION_POWER;
+    const double len2 = d.x * d.x + d.y * d.y;
+    return d * (p / std::max(100.0, len2));
+}
+
+double PhysicsWorld::brake(double v, double dt) {
+    return std::trunc((v - v * dt) * 1000) / 1000;
+}
+
+bool PhysicsWorld::live(const BodyPtr& body) const {
+    return body && space_ && space_->contains(*body);
+}
+
+void PhysicsWorld::placePicture(const BodyPtr& body, LevelElement& le) {
+    const Vec2 p = body->position();
+    const auto off = le.pOffSet();
+    le.setX(static_cast<float>(p.x + off.x));
+    le.setY(static_cast<float>(p.y - kYOffset + off.y));
+    le.setRotation(static_cast<float>(body->angle()));
+}
+
+void PhysicsWorld::update() {
+    if (!space_)
+        return;
+    const double rate = GlobalTimer::nativeFrameRate();
+    const double dt = 1.0 / rate;
+    space_->step(dt, SUBSTEPS);
+    const auto bodies = space_->bodies();
+    for (const auto& body : bodies) {
+        if (body->type() != physics::BodyType::Dynamic)
+            continue;
+        if (auto le = model_->graphicOf(body))
+            placePicture(body, *le);
+    }
+    for (const auto& body : bodies) {
+        if (!live(body))
+            continue;
+        if (body->type() == physics::BodyType::Kinematic) {
+            auto le = model_->graphicOf(body);
+            if (!le)
+                continue;
+            placePicture(body, *le);
+            if (le->isNeedToBrake()) {
+                const Vec2 v = body->velocity();
+                body->setVelocity({brake(v.x, dt), brake(v.y, dt)});
+            }
+        }
+        const auto contacts = body->contacts();
+        for (const auto& contact : contacts) {
+            if (!live(body))
+                break;
+            if (!live(contact.other))
+                continue;
+            if (contact.kind == physics::ContactKind::Sensor)
+                matchSensor(body, contact.other);
+            else
+                matchCollision(body, contact.other);
+        }
+    }
+}
+
+namespace {
+std::shared_ptr<ILevelElementModel> recordOf(const std::shared_ptr<LevelElement>& le) {
+    return le && !le->isDead() ? le->elementModel() : nullptr;
+}
+}  // namespace
+
+void PhysicsWorld::matchCollision(const BodyPtr& b1, const BodyPtr& b2) {
+    auto r1 = recordOf(model_->graphicOf(b1));
+    auto r2 = recordOf(model_->graphicOf(b2));
+    if (!r1 || !r2)
+        return;
+    const auto g1 = r1->arrFilterCollisionGroups();
+    const auto g2 = r2->arrFilterCollisionGroups();
+    for (const auto& a : g1) {
+        for (const auto& b : g2) {
+            if (a.g <= 0 || a.g != b.g)
+                continue;
+            if (!live(b1) || !live(b2))
+                return;
+            r1->setArrCollisionReactions(a.r);
+            r2->setArrCollisionReactions(b.r);
+            controller_->collisionReaction(b1, b2);
+            controller_->collisionReaction(b2, b1);
+        }
+    }
+}
+
+void PhysicsWorld::matchSensor(const BodyPtr& b1, const BodyPtr& b2) {
+    auto elementOf = [this](const BodyPtr& b) {
+        auto le = model_->graphicOf(b);
+        return le ? le : model_->rootLeOf(b);
+    };
+    auto r1 = recordOf(elementOf(b1));
+    auto r2 = recordOf(elementOf(b2));
+    if (!r1 || !r2)
+        return;
+    const auto g1 = r1->arrFilterSensorGroups();
+    const auto g2 = r2->arrFilterSensorGroups();
+    for (const auto& a : g1) {
+        for (const auto& b : g2) {
+            if (a.g <= 0 || a.g != b.g)
+                continue;
+            if (!live(b1) || !live(b2))
+                return;
+            r1->setArrSensorReactions(a.r);
+            r2->setArrSensorReactions(b.r);
+            controller_->sensorReaction(b1, b2);
+            controller_->sensorReaction(b2, b1);
+        }
+    }
+}
+
+void PhysicsWorld::removeBody(const BodyPtr& body) {
+    if (!body)
+        return;
+    for (const auto& joint : body->joints()) {
+        joint->setEnabled(false);
+        if (auto* s = joint->space())
+            s->remove(joint);
+    }
+    if (auto* s = body->space())
+        s->remove(body);
+}
+
+void PhysicsWorld::clearWorld() {
+    if (!space_)
+        return;
+    for (const auto& body : space_->bodies()) removeBody(body);
+}
