@@ -7,6 +7,7 @@
 #include "view/backGrounds/PopUpHelpBackGround.h"
 #include "view/gameInterface/InterfaceHelpPictures.h"
 #include "view/gameInterface/InterfaceResultStar.h"
+#include "view/levelElements/LevelElementClasses.h"
 #include "view/popUps/PopUpChooseHouse.h"
 #include "view/popUps/PopUpFail.h"
 #include "view/popUps/PopUpHelp.h"
@@ -41,6 +42,7 @@ std::map<std::string, Imports::Factory>& table() {
         core[std::string(Imports::POPUPS) + "PopUpWin"] = make(std::type_identity<PopUpWin>{});
         core[std::string(Imports::POPUPS) + "PopUpFail"] = make(std::type_identity<PopUpFail>{});
         core[std::string(Imports::UI) + "MenuGame"] = make(std::type_identity<MenuGame>{});
+        for (auto& [name, factory] : levelElementClasses()) core[name] = std::move(factory);
         return core;
     }();
     return t;

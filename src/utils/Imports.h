@@ -13,9 +13,9 @@ class IViewObject;
 // class name) to a factory that constructs the class with a model and a controller (either may be null).
 // A factory only constructs: it neither creates nor registers the object.
 //
-// The gameplay core's own classes (pop-ups, menus, backgrounds, interface views) are in the table from
-// the start; the element classes, effect clips and the blast clip are added by the code that defines
-// them (add), before the bus's first start. Adding a name again replaces its factory.
+// The gameplay core's own classes (pop-ups, menus, backgrounds, interface views) and every level element
+// class, effect clip and blast clip (levelElementClasses) are in the table from the start. Adding a name
+// again replaces its factory.
 class Imports {
   public:
     using Factory =

@@ -4,6 +4,7 @@
 #include "platform/physics/DistanceJoint.h"
 #include "platform/physics/PivotJoint.h"
 #include "platform/physics/WeldJoint.h"
+#include "view/levelElements/settings/AdapterRegistry.h"
 
 namespace physics_test {
 namespace {
@@ -89,4 +90,19 @@ TEST_F(LevelElementTest, ACompositeFilesEachJointWithEveryPartByKind) {
 }
 
 }  // namespace
+TEST_F(LevelElementTest, AnAdapterNamedButNotRegisteredLeavesTheElementWithoutBehaviour) {
+    auto e = add(record("rect", BodyType::Dynamic, 100, 100, 20, 20));
+    EXPECT_EQ(AdapterRegistry::make("AdapterNobodyBuilt", e), nullptr);
+    EXPECT_EQ(AdapterRegistry::make("AdapterNobodyBuilt", e), nullptr);
+
+    AdapterRegistry::add("AdapterCountingForTest", [](const std::shared_ptr<LevelElement>& el) {
+        return AdapterLevelElement::make<CountingAdapter>(el);
+    });
+    auto adapter = AdapterRegistry::make("AdapterCountingForTest", e);
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_NE(dynamic_cast<CountingAdapter*>(adapter.get()), nullptr);
+    EXPECT_EQ(AdapterRegistry::make("AdapterCountingForTest", nullptr), nullptr);
+    adapter->destroy();
+}
+
 }  // namespace physics_test
