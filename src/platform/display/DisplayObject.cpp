@@ -18,7 +18,24 @@ struct DisplayObject::FilterCache {
     bool drawingSource = false;
 };
 
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+    if (inEnterFrameObjects_) {
+        auto& all = enterFrameObjects();
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    }
+}
+
+std::vector<DisplayObject*>& DisplayObject::enterFrameObjects() {
+    static std::vector<DisplayObject*> all;
+    return all;
+}
+
+void DisplayObject::listenerAdded(const std::string& type) {
+    if (inEnterFrameObjects_ || type != Event::ENTER_FRAME)
+        return;
+    inEnterFrameObjects_ = true;
+    enterFrameObjects().push_back(this);
+}
 
 void DisplayObject::setX(float v) {
     if (x_ == v)

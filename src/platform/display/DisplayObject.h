@@ -112,9 +112,16 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     // Releases what the object holds (textures, children); part of dispose().
     virtual void releaseContent() {}
     virtual bool isStageObject() const { return false; }
+    void listenerAdded(const std::string& type) override;
 
   private:
     friend class Sprite;
+    friend class Stage;
+    // Every display object that has had an "enterFrame" listener, so the stage reaches them without
+    // walking its tree. An object leaves it when it is destroyed, or when the stage finds it without
+    // such a listener.
+    static std::vector<DisplayObject*>& enterFrameObjects();
+    bool inEnterFrameObjects_ = false;
     void transformChanged();
     void invalidateFrom(DisplayObject* start);
     void drawFiltered(Renderer& renderer, const Matrix& matrix, float alpha);

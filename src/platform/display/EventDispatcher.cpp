@@ -5,7 +5,9 @@ namespace platform::display {
 EventDispatcher::~EventDispatcher() = default;
 
 Connection EventDispatcher::addEventListener(const std::string& type, Listener fn, Owner owner) {
-    return listeners_.add(type, std::move(fn), std::move(owner));
+    Connection c = listeners_.add(type, std::move(fn), std::move(owner));
+    listenerAdded(type);
+    return c;
 }
 
 void EventDispatcher::removeEventListeners(std::string_view type) {

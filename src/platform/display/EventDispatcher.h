@@ -38,6 +38,8 @@ class EventDispatcher {
   protected:
     // Calls this dispatcher's own listeners for the event, as currentTarget.
     void invokeListeners(Event& event);
+    // Called after a listener of the type was added.
+    virtual void listenerAdded(const std::string& /*type*/) {}
 
   private:
     ListenerMap<Event&> listeners_;

@@ -1,5 +1,7 @@
 #include "platform/display/Stage.h"
 
+#include <algorithm>
+
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/TouchEvent.h"
@@ -69,20 +71,39 @@ void Stage::advanceTime(double seconds) {
     juggler_.advanceTime(seconds);
     tweens_.advanceFrame();
 
-    std::vector<std::shared_ptr<DisplayObject>> listeners;
-    std::vector<DisplayObject*> stack{this};
-    while (!stack.empty()) {
-        DisplayObject* n = stack.back();
-        stack.pop_back();
-        if (n->hasEventListener(Event::ENTER_FRAME)) {
-            if (auto sp = n->weak_from_this().lock())
-                listeners.push_back(std::move(sp));
+    // The listening objects on this stage, in tree order (an object before its children, children in
+    // their order), as a walk of the whole tree would meet them.
+    struct Listening {
+        std::vector<int> path;
+        std::shared_ptr<DisplayObject> object;
+    };
+    std::vector<Listening> listening;
+    auto& all = DisplayObject::enterFrameObjects();
+    for (std::size_t i = 0; i < all.size();) {
+        DisplayObject* n = all[i];
+        if (!n->hasEventListener(Event::ENTER_FRAME)) {
+            n->inEnterFrameObjects_ = false;
+            all[i] = all.back();
+            all.pop_back();
+            continue;
         }
-        if (auto* s = dynamic_cast<Sprite*>(n)) {
-            const auto& kids = s->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
-        }
+        ++i;
+        if (n->stage() != this)
+            continue;
+        auto sp = n->weak_from_this().lock();
+        if (!sp)
+            continue;
+        Listening l{{}, std::move(sp)};
+        for (DisplayObject* c = n; c->parent(); c = c->parent())
+            l.path.push_back(c->parent()->getChildIndex(c));
+        std::reverse(l.path.begin(), l.path.end());
+        listening.push_back(std::move(l));
     }
+    std::sort(listening.begin(), listening.end(),
+              [](const Listening& a, const Listening& b) { return a.path < b.path; });
+    std::vector<std::shared_ptr<DisplayObject>> listeners;
+    listeners.reserve(listening.size());
+    for (auto& l : listening) listeners.push_back(std::move(l.object));
     for (auto& n : listeners) {
         if (n.get() != this && !n->stage())
             continue;

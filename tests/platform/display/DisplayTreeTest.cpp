@@ -232,6 +232,43 @@ TEST(Stage, FrameRunsTickerTweensThenEnterFrameListenersOnTheStage) {
     EXPECT_EQ(order.size(), 1u);
 }
 
+TEST(Stage, EnterFrameReachesListenersInTreeOrderWhereverTheyWereAdded) {
+    auto stage = std::make_shared<Stage>();
+    auto a = named("a"), a1 = named("a1"), a2 = named("a2"), b = named("b");
+    std::vector<std::string> order;
+    std::vector<platform::Connection> tokens;
+    auto listen = [&](const std::shared_ptr<Sprite>& s) {
+        tokens.push_back(
+            s->addEventListener(Event::ENTER_FRAME, [&order, n = s->name()](Event&) { order.push_back(n); }));
+    };
+    // Listeners added in an order unlike the tree's, some before the objects are on the stage.
+    listen(b);
+    listen(a2);
+    stage->addChild(a);
+    stage->addChild(b);
+    a->addChild(a1);
+    a->addChild(a2);
+    listen(a1);
+    listen(a);
+    stage->advanceTime(0.016);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "a1", "a2", "b"}));
+
+    // Reordering the tree reorders the delivery; a dropped listener and a destroyed object are gone.
+    order.clear();
+    stage->setChildIndex(b.get(), 0);
+    tokens[1] = {};  // a2
+    a1->removeFromParent();
+    a1.reset();
+    stage->advanceTime(0.016);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "a"}));
+
+    // A listener that takes a later object off the stage keeps it from hearing this frame.
+    order.clear();
+    tokens.push_back(b->addEventListener(Event::ENTER_FRAME, [&](Event&) { a->removeFromParent(); }));
+    stage->advanceTime(0.016);
+    EXPECT_EQ(order, (std::vector<std::string>{"b"}));
+}
+
 TEST(Events, BubblingWalksTheParentChainAndStops) {
     auto a = named("a"), b = named("b"), c = named("c");
     a->addChild(b);
