@@ -12,7 +12,7 @@ namespace app {
 namespace fs = std::filesystem;
 
 Application::Application(AppOptions options, std::ostream& err)
-    : options_(std::move(options)), err_(err), loop_(clock_, stage_) {
+    : options_(std::move(options)), err_(err), loop_(*clock_, stage_) {
     windowFactory_ = [](const platform::SdlWindowOptions& o) {
         return std::make_unique<platform::SdlWindow>(o);
     };

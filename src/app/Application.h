@@ -10,8 +10,8 @@
 #include "platform/base/Signal.h"
 #include "platform/runtime/Loader.h"
 #include "platform/runtime/MainLoop.h"
-#include "platform/runtime/PlatformProfile.h"
 #include "platform/runtime/NativeStage.h"
+#include "platform/runtime/PlatformProfile.h"
 #include "platform/runtime/StoreDirectory.h"
 #include "platform/runtime/sdl/SdlEventSource.h"
 #include "platform/runtime/sdl/SdlWindow.h"
@@ -64,7 +64,9 @@ class Application {
     void disableDefaultClear() { defaultClear_.disconnect(); }
 
     const AppOptions& options() const { return options_; }
-    platform::Clock& clock() { return clock_; }
+    platform::Clock& clock() { return *clock_; }
+    // The same clock, for the framework's environment, which may outlive the game that installed it.
+    std::shared_ptr<platform::Clock> sharedClock() { return clock_; }
     platform::NativeStage& stage() { return stage_; }
     platform::MainLoop& mainLoop() { return loop_; }
     platform::Loader& loader() { return loader_; }
@@ -78,7 +80,7 @@ class Application {
 
     AppOptions options_;
     std::ostream& err_;
-    platform::SteadyClock clock_;
+    std::shared_ptr<platform::SteadyClock> clock_ = std::make_shared<platform::SteadyClock>();
     platform::NativeStage stage_;
     platform::MainLoop loop_;
     platform::Loader loader_;

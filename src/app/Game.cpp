@@ -49,8 +49,7 @@ void Game::start() {
     env.dataDir = app_.stores().dir();
     env.packageDir = app_.loader().packageDir();
     env.queue = &platform::MainQueue::main();
-    // The application's clock outlives the game; the environment only borrows it.
-    env.clock = std::shared_ptr<platform::Clock>(&app_.clock(), [](platform::Clock*) {});
+    env.clock = app_.sharedClock();
     VelmoraEnvironment::install(env);
 
     // The one service of its kind the desktop build carries: the rate prompt, whose box is our own screen.
@@ -64,11 +63,11 @@ void Game::start() {
     preloader_ = std::make_unique<Preloader>(runtimeStage, loop.onNativeFrame);
 
     if (window)
-        renderer_ = std::make_unique<platform::display::Renderer>(window->renderer());
+        renderer_ = std::make_shared<platform::display::Renderer>(window->renderer());
     stage_ = std::make_shared<platform::display::Stage>(platform::NativeStage::kDesignWidth,
                                                         platform::NativeStage::kDesignHeight);
     stage_->setWindowSize(runtimeStage.width(), runtimeStage.height());
-    layer_ = std::make_shared<GameDisplayLayer>(stage_, renderer_.get());
+    layer_ = std::make_shared<GameDisplayLayer>(stage_, renderer_);
     // The display layer draws every frame from now on.
     app_.disableDefaultClear();
 

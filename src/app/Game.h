@@ -47,7 +47,7 @@ class Game {
 
   private:
     Application& app_;
-    std::unique_ptr<platform::display::Renderer> renderer_;
+    std::shared_ptr<platform::display::Renderer> renderer_;
     std::shared_ptr<platform::display::Stage> stage_;
     std::shared_ptr<GameDisplayLayer> layer_;
     std::shared_ptr<platform::SoundSystem> sound_;

@@ -6,8 +6,8 @@
 namespace app {
 
 GameDisplayLayer::GameDisplayLayer(std::shared_ptr<platform::display::Stage> stage,
-                                   platform::display::Renderer* renderer)
-    : stage_(std::move(stage)), renderer_(renderer) {
+                                   std::weak_ptr<platform::display::Renderer> renderer)
+    : stage_(std::move(stage)), renderer_(std::move(renderer)) {
     // Until its context exists the layer does not run; the add-ons start it then.
     stage_->stop();
 }
@@ -50,17 +50,19 @@ void GameDisplayLayer::displayFrame(double dtSeconds) {
 }
 
 bool GameDisplayLayer::render() {
-    return renderer_ && stage_->render(*renderer_);
+    auto renderer = renderer_.lock();
+    return renderer && stage_->render(*renderer);
 }
 
 bool GameDisplayLayer::renderNow() {
-    if (!renderer_)
+    auto renderer = renderer_.lock();
+    if (!renderer)
         return false;
     const bool wasRunning = stage_->isRunning();
     if (!wasRunning)
         stage_->start();
     stage_->setRequiresRedraw();
-    const bool drawn = stage_->render(*renderer_);
+    const bool drawn = stage_->render(*renderer);
     if (!wasRunning)
         stage_->stop();
     return drawn;

@@ -15,14 +15,18 @@ namespace app {
 //
 // The renderer exists before the layer, so the layer's GPU context "comes into being" at the first
 // display frame at which someone listens to contextCreated (the framework, once the game has started):
-// contextCreated is raised there, once (a lost context that comes back would raise it again). Each display frame then runs, in this order: the animation ticker (clips,
-// particles), the tweens and the "enterFrame" listeners, and last the layer's frame pulse (frames()),
-// which the framework's display delays count. A delay or a tween started during a frame therefore first
-// counts with the next frame, and the transitions end on the frames they are written for.
+// contextCreated is raised there, once (a lost context that comes back would raise it again). Each display
+// frame then runs, in this order: the animation ticker (clips, particles), the tweens and the "enterFrame"
+// listeners, and last the layer's frame pulse (frames()), which the framework's display delays count. A delay
+// or a tween started during a frame therefore first counts with the next frame, and the transitions end on
+// the frames they are written for.
 class GameDisplayLayer : public IDisplayLayer {
   public:
-    // `renderer` may be null (no drawing, as in tests that only count frames).
-    GameDisplayLayer(std::shared_ptr<platform::display::Stage> stage, platform::display::Renderer* renderer);
+    // `renderer` may be null (no drawing, as in tests that only count frames). The layer does not keep
+    // the renderer alive: once its owner has freed it (the game, before the window goes), the layer
+    // draws nothing, even if the framework still holds the layer.
+    GameDisplayLayer(std::shared_ptr<platform::display::Stage> stage,
+                     std::weak_ptr<platform::display::Renderer> renderer);
     ~GameDisplayLayer() override;
 
     // --- IDisplayLayer --------------------------------------------------------------------------------
@@ -61,7 +65,7 @@ class GameDisplayLayer : public IDisplayLayer {
 
   private:
     std::shared_ptr<platform::display::Stage> stage_;
-    platform::display::Renderer* renderer_;
+    std::weak_ptr<platform::display::Renderer> renderer_;
     platform::Signal<> frames_;
     platform::Signal<> contextCreated_;
     platform::Signal<> contextError_;

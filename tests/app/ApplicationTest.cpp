@@ -1,6 +1,9 @@
 #include "app/Application.h"
 #include "app/Game.h"
 #include "app/GameDisplayLayer.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/SoftwareSurface.h"
+#include "platform/display/Stage.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -179,6 +182,23 @@ TEST(Game, GameThatIsGoneLeavesNoScreenshotWriterBehind) {
     EXPECT_EQ(application.runLoop(), 1);
     EXPECT_NE(err.str().find("no screenshot writer"), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(dir.path() / "shot.png"));
+}
+
+TEST(GameDisplayLayer, ALayerThatOutlivesItsRendererDrawsNothing) {
+    platform::display::SoftwareSurface surface(32, 32);
+    ASSERT_TRUE(surface.valid());
+    auto stage = std::make_shared<platform::display::Stage>(32, 32);
+    stage->setWindowSize(32, 32);
+    stage->setColor(0xff0000);
+    auto renderer = std::make_shared<platform::display::Renderer>(surface.renderer());
+    // The framework keeps the layer; the game frees the renderer first when it goes.
+    auto layer = std::make_shared<app::GameDisplayLayer>(stage, renderer);
+    EXPECT_TRUE(layer->renderNow());
+    EXPECT_EQ(surface.pixel(16, 16), 0xff0000ffu);
+    renderer.reset();
+    stage->setRequiresRedraw();
+    EXPECT_FALSE(layer->render());
+    EXPECT_FALSE(layer->renderNow());
 }
 
 }  // namespace

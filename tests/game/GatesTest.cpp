@@ -14,8 +14,8 @@
 #include "game/gates/GameGateVertical2Part.h"
 #include "platform/base/MainQueue.h"
 #include "platform/display/Stage.h"
-#include "platform/runtime/PlatformProfile.h"
 #include "platform/runtime/NativeStage.h"
+#include "platform/runtime/PlatformProfile.h"
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
@@ -44,7 +44,7 @@ class Gates : public ::testing::Test {
         framework.setStage(&runtimeStage_);
         framework.setResolution(ViewRectangle{0, 0, 768, 1364});
         stage_ = std::make_shared<display::Stage>(768, 1364);
-        layer_ = std::make_shared<app::GameDisplayLayer>(stage_, nullptr);
+        layer_ = std::make_shared<app::GameDisplayLayer>(stage_, std::weak_ptr<display::Renderer>{});
         VelmoraGameFrameworkAddons::instance().setNativeFrames(&nativeFrames_);
         VelmoraGameFrameworkAddons::instance().setTavril(layer_, &layer_->contextCreated(),
                                                          &layer_->contextError());
