@@ -106,6 +106,7 @@ void PhysicsWorld::onInit(display::Event&) {
         return;
     space_ = std::make_unique<physics::Space>();
     space_->setGravity({0, 500});
+    space_->setIterations(SOLVER_ITERATIONS);
     if (auto* st = dynamic_cast<display::Stage*>(stage())) {
         stageWidth_ = st->stageWidth();
         stageHeight_ = st->stageHeight();

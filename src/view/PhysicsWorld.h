@@ -36,6 +36,9 @@ class PhysicsWorld : public CompositeView {
 
     static constexpr double DEFAULT_EXPLOSION_POWER = 50000;
     static constexpr int SUBSTEPS = 2;
+    // Solver passes per substep: enough that a rope (a chain of light segments) holds a heavy bomb still
+    // instead of bouncing it as on a spring.
+    static constexpr int SOLVER_ITERATIONS = 40;
 
     PhysicsWorld(std::shared_ptr<PhysicsWorldModel> aModel,
                  std::shared_ptr<PhysicsWorldController> aController);

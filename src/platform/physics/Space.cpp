@@ -103,6 +103,14 @@ Space::~Space() {
     cpSpaceFree(space_);
 }
 
+int Space::iterations() const {
+    return cpSpaceGetIterations(space_);
+}
+
+void Space::setIterations(int iterations) {
+    cpSpaceSetIterations(space_, std::max(1, iterations));
+}
+
 bool Space::setGravity(Vec2 gravity) {
     if (!gravity.isFinite()) {
         Diagnostics::warn("Space.setGravity refused " + Diagnostics::text(gravity) + ": not finite");

@@ -41,6 +41,11 @@ class Space {
     Vec2 gravity() const { return gravity_; }
     bool setGravity(Vec2 gravity);
 
+    // Solver passes per substep over the joints and contacts (10 by default, at least 1). More passes keep a
+    // chain of light bodies holding a heavy one (a rope) taut instead of springy.
+    int iterations() const;
+    void setIterations(int iterations);
+
     // Advances the space by dt seconds in `substeps` equal parts, recording contacts over all of them (each
     // pair once). A dt that is not a positive finite number skips the step with a log line and returns
     // false; fewer than one substep counts as one.

@@ -1,6 +1,7 @@
 #include "view/levelElements/LevelElementClasses.h"
 
 // Each family's list, defined with the family. Adding a family: declare its list here and append it below.
+ClassEntries ropeElementClasses();
 
 ClassEntries levelElementClasses() {
     ClassEntries all;
@@ -8,5 +9,6 @@ ClassEntries levelElementClasses() {
         for (auto& entry : family) all.push_back(std::move(entry));
     };
     (void)append;
+    append(ropeElementClasses());
     return all;
 }

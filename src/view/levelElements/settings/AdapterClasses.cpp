@@ -2,6 +2,7 @@
 
 // Each adapter family's entries, defined with the family. Adding a family: declare its list here and
 // append it below.
+AdapterRegistry::Entries ropeAdapters();
 
 AdapterRegistry::Entries adapterClasses() {
     AdapterRegistry::Entries all;
@@ -9,5 +10,6 @@ AdapterRegistry::Entries adapterClasses() {
         for (auto& entry : family) all.push_back(std::move(entry));
     };
     (void)append;
+    append(ropeAdapters());
     return all;
 }
