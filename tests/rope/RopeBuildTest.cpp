@@ -1,0 +1,266 @@
+#include <gmock/gmock.h>
+
+#include "geom/CatmullRom.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/SoftwareSurface.h"
+#include "rope/RopeFixture.h"
+
+namespace rope_test {
+namespace {
+
+using ::testing::ElementsAreArray;
+using Points = std::vector<CatmullRom::Point>;
+
+class RopeBuildTest : public RopeFixture {};
+
+// Built from its layout: heightStart / 20 segments, 20 apart along the rope's axis (straight down at rotation
+// 0, turning clockwise with the layout), the first 20 from its position, linked by joints of their distance
+// plus 2; each segment weighs what its kind (the name's second part) says. The rope's own picture and body
+// go.
+TEST_F(RopeBuildTest, SegmentsLinksAndMassesFollowTheLayout) {
+    struct Case {
+        const char* id;
+        double height;
+        double degrees;
+        int segments;
+        double mass;  // NaN: the engine's own mass of the square
+        Vec2 axis;
+    };
+    const double c60 = std::cos(physics_test::kPi / 3), s60 = std::sin(physics_test::kPi / 3);
+    const Case cases[] = {
+        {"rope", 164.25, 0, 8, 0.75, {0, 1}},         {"rope_heavy", 130.35, 0, 6, 2, {0, 1}},
+        {"rope_light", 227.55, 0, 11, 0.05, {0, 1}},  {"rope_x", 133.2, 0, 6, std::nan(""), {0, 1}},
+        {"rope_", 246.65, 60, 12, 0.75, {-s60, c60}},  // down and to the left
+        {"rope", 164.25, -60, 8, 0.75, {s60, c60}},    // down and to the right
+    };
+    double engineMass = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.degrees));
+        auto r = rope(300, 100, c.height, c.id, c.degrees);
+        auto a = adapterOf(r);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->numSegments(), c.segments);
+        EXPECT_EQ(r->content(), nullptr);
+        const auto& segs = a->arrRoreSegments();
+        ASSERT_EQ(static_cast<int>(segs.size()), c.segments);
+        EXPECT_EQ(r->arrBodies(), segs);  // the rope's own body is gone
+        for (int i = 0; i < c.segments; ++i) {
+            const Vec2 want = Vec2{300, 270} + c.axis * (20.0 * (i + 1));
+            EXPECT_NEAR(segs[i]->position().x, want.x, 1e-3);
+            EXPECT_NEAR(segs[i]->position().y, want.y, 1e-3);
+            EXPECT_TRUE(inSpace(segs[i]));
+            EXPECT_TRUE(segs[i]->shapes().front().sensor);
+            if (std::isnan(c.mass))
+                engineMass = segs[i]->mass();
+            else
+                EXPECT_DOUBLE_EQ(segs[i]->mass(), c.mass);
+        }
+        ASSERT_EQ(static_cast<int>(r->arrDistanceJoints().size()), c.segments - 1);
+        for (const auto& j : r->arrDistanceJoints()) {
+            auto link = std::dynamic_pointer_cast<physics::DistanceJoint>(j);
+            ASSERT_TRUE(link);
+            EXPECT_NEAR(link->max(), 22, 1e-9);
+            EXPECT_EQ(link->min(), 0);
+            EXPECT_TRUE(inSpace(j));
+        }
+    }
+    EXPECT_GT(engineMass, 0);
+    EXPECT_NE(engineMass, 0.75);
+}
+
+// Each end holds the element it touches: the start its hook's centre (the hook is its static anchor), the
+// far end a "..._top" element by its top with an angle lock, after moving it left by half its width.
+TEST_F(RopeBuildTest, TheEndsPinTheHookAndTheHeldElement) {
+    auto h = hook(280, 80);  // its centre (300, 100) + 170
+    auto r = rope(300, 100, 164.25);
+    auto a = adapterOf(r);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->arrConnectedElems().size(), 1u);
+    EXPECT_EQ(a->arrConnectedElems().front(), h);
+    EXPECT_TRUE(a->isFirstStatic());
+    EXPECT_EQ(a->staticLe(), h);
+    EXPECT_EQ(a->firstConBody(), h->arrBodies().front());
+    EXPECT_EQ(a->lastConBody(), h->arrBodies().front());
+    EXPECT_EQ(a->connectType(), AdapterLevelElementRope::CONNECT_TYPE_DEFAULT);
+    ASSERT_EQ(h->arrPivotJoints().size(), 1u);
+    auto pin = std::dynamic_pointer_cast<physics::PivotJoint>(h->arrPivotJoints().front());
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->bodyB(), a->arrRoreSegments().front());
+    EXPECT_TRUE(inSpace(pin));
+
+    // A second rope whose far end reaches a plummet named "plummet_top" (its box 40 x 40, centre (500, 290)).
+    auto p = held(480, 270, "plummet_top");
+    const Vec2 before = p->arrBodies().front()->position();
+    auto r2 = rope(500, 100, 164.25);
+    auto a2 = adapterOf(r2);
+    ASSERT_TRUE(a2);
+    EXPECT_EQ(a2->connectType(), AdapterLevelElementRope::CONNECT_TYPE_TOP);
+    ASSERT_EQ(a2->arrConnectedElems().size(), 1u);
+    EXPECT_EQ(a2->arrConnectedElems().front(), p);
+    EXPECT_FALSE(a2->isFirstStatic());
+    EXPECT_NEAR(p->arrBodies().front()->position().x, before.x - 20, 1e-9);
+    ASSERT_EQ(p->arrPivotJoints().size(), 1u);
+    auto top = std::dynamic_pointer_cast<physics::PivotJoint>(p->arrPivotJoints().front());
+    EXPECT_NEAR(top->anchorA().y, -20, 1e-9);
+    EXPECT_EQ(top->bodyB(), a2->arrRoreSegments().back());
+    ASSERT_EQ(p->arrAngleJoinsWithRatio().size(), 1u);
+    EXPECT_FALSE(p->arrAngleJoinsWithRatio().front()->collideBodies());
+    // Every joint is listed for the level's clean-up.
+    for (const std::shared_ptr<physics::Joint>& j :
+         {std::shared_ptr<physics::Joint>(pin), std::shared_ptr<physics::Joint>(top)})
+        EXPECT_NE(std::find(model->vecPhConstraint().begin(), model->vecPhConstraint().end(), j),
+                  model->vecPhConstraint().end());
+}
+
+// The curve: every third control point feeds a Catmull-Rom spline with a point about every 2 units.
+TEST(CatmullRomTest, StepLengthSpansAndDegenerateInput) {
+    struct Case {
+        const char* what;
+        Points points;
+        bool loop;
+        int iterations;
+        int tol;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        // A straight 8-segment rope: 31 + 31 + 11 points and the end point.
+        {"rope", {{0, 0}, {0, 60}, {0, 120}, {0, 140}}, false, 8, 2, 74},
+        {"two equal points", {{5, 5}, {5, 5}}, false, 8, 2, 2},
+        {"one point", {{5, 5}}, false, 8, 2, 0},
+        {"no iterations", {{0, 0}, {0, 60}}, false, 0, 0, 0},
+        {"iterations", {{0, 0}, {0, 60}, {0, 120}}, false, 4, 0, 9},
+        {"loop", {{0, 0}, {60, 0}, {60, 60}}, true, 4, 0, 13},
+        {"negative step length", {{0, 0}, {0, 60}}, false, 4, -2, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto out = CatmullRom::spline(c.points, c.loop, c.iterations, c.tol);
+        ASSERT_EQ(out.size(), c.count);
+        if (c.count > 0 && !c.loop) {
+            EXPECT_EQ(out.front(), c.points.front());
+            EXPECT_EQ(out.back(), c.points.back());
+        }
+    }
+    const auto rope = CatmullRom::spline({{0, 0}, {0, 60}, {0, 120}, {0, 140}}, false, 8, 2);
+    // The curve runs down the rope without turning back.
+    for (std::size_t i = 1; i < rope.size(); ++i) EXPECT_GE(rope[i].y, rope[i - 1].y) << i;
+    EXPECT_NEAR(rope[31].y, 60, 1e-9);
+    EXPECT_NEAR(rope[62].y, 120, 1e-9);
+
+    EXPECT_THAT(CatmullRom::simplifyRadialDist({{1, 1}}), ElementsAreArray(Points{{1, 1}}));
+    EXPECT_THAT(CatmullRom::simplifyRadialDist({{0, 0}, {1, 0}, {2, 0}, {3, 0}}),
+                ElementsAreArray(Points{{0, 0}, {3, 0}}));
+    EXPECT_THAT(CatmullRom::simplifyRadialDist({{0, 0}, {9, 0}, {10, 0}, {20, 0}}),
+                ElementsAreArray(Points{{0, 0}, {9, 0}, {20, 0}}));
+    // A last point equal to a kept one but not kept itself still ends the list.
+    EXPECT_THAT(CatmullRom::simplifyRadialDist({{0, 0}, {9, 0}, {0, 0}}),
+                ElementsAreArray(Points{{0, 0}, {9, 0}, {0, 0}}));
+}
+
+TEST(RopeControlPoints, EveryThirdSegmentAndTheLastOnce) {
+    using Indices = std::vector<std::size_t>;
+    EXPECT_THAT(AdapterLevelElementRope::controlIndices(8), ElementsAreArray(Indices{0, 3, 6, 7}));
+    EXPECT_THAT(AdapterLevelElementRope::controlIndices(6), ElementsAreArray(Indices{0, 3, 5}));
+    EXPECT_THAT(AdapterLevelElementRope::controlIndices(7), ElementsAreArray(Indices{0, 3, 6}));
+    EXPECT_THAT(AdapterLevelElementRope::controlIndices(1), ElementsAreArray(Indices{0}));
+    EXPECT_TRUE(AdapterLevelElementRope::controlIndices(0).empty());
+}
+
+// The first drawing lays 74 pieces on a straight 8-segment rope in runs of 15 from light; they follow the
+// segments. The start clip sits on the hook's centre and stays there while the rope swings; the end clip
+// follows the curve's last point above the last piece. Neither shows before it is placed.
+TEST_F(RopeBuildTest, PiecesFollowTheSegmentsAndTheClipsSitAtTheEnds) {
+    auto h = hook(280, 80);
+    auto p = held(280, 255, "plummet");  // centre (300, 275): 15 below the far end
+    auto r = rope(300, 100, 164.25);
+    auto a = adapterOf(r);
+    ASSERT_TRUE(a);
+    const auto& pieces = a->arrRopeQuades();
+    ASSERT_EQ(pieces.size(), 74u);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const bool light = k < 15 || (k >= 30 && k < 45) || k >= 60;
+        EXPECT_EQ(pieces[k]->color(),
+                  light ? AdapterLevelElementRope::LIGHT_COLOUR : AdapterLevelElementRope::DARK_COLOUR)
+            << k;
+        EXPECT_EQ(pieces[k]->parent(), field.get());
+    }
+    EXPECT_FLOAT_EQ(pieces.front()->x(), 300);
+    EXPECT_FLOAT_EQ(pieces.front()->y(), 120);
+    EXPECT_FLOAT_EQ(pieces.back()->y(), 260);
+    ASSERT_TRUE(a->ropeCoonectStart() && a->ropeCoonectEnd());
+    EXPECT_FALSE(a->ropeCoonectStart()->visible());
+    EXPECT_FALSE(a->ropeCoonectEnd()->visible());
+    EXPECT_EQ(a->ropeCoonectEnd()->content()->numFrames(), 8);
+
+    tick();
+    const auto start = a->ropeCoonectStart();
+    const auto end = a->ropeCoonectEnd();
+    EXPECT_TRUE(start->visible());
+    EXPECT_TRUE(end->visible());
+    EXPECT_FLOAT_EQ(start->x(), 300);
+    EXPECT_FLOAT_EQ(start->y(), 100);
+    EXPECT_TRUE(start->isOnPosition());
+
+    // Pushed aside, the held body swings the rope: pieces and end clip follow, the start clip stays.
+    p->arrBodies().front()->applyImpulse({3000, 0});
+    tick(20);
+    const auto& segs = a->arrRoreSegments();
+    const Vec2 last = segs.back()->position();
+    EXPECT_GT(last.x, 305);
+    EXPECT_NEAR(a->arrRopeQuades()[10]->x(), a->arrPoints()[10].x, 1e-3);
+    EXPECT_NEAR(end->x(), std::floor(last.x + 0.5), 1e-3);
+    EXPECT_NEAR(end->y(), std::floor(last.y - 170 + 0.5), 1e-3);
+    EXPECT_FLOAT_EQ(start->x(), 300);
+    EXPECT_FLOAT_EQ(start->y(), 100);
+    EXPECT_EQ(field->getChildIndex(end.get()), field->getChildIndex(a->arrRopeQuades().back().get()) + 1);
+    // A piece per point, or one fewer after the curve grew (its last point gets none).
+    const std::size_t points = a->arrPoints().size(), laid = a->arrRopeQuades().size();
+    EXPECT_TRUE(laid == points || laid + 1 == points) << laid << " " << points;
+    // Pieces added as the hanging rope stretched are dark.
+    for (std::size_t k = 74; k < laid; ++k)
+        EXPECT_EQ(a->arrRopeQuades()[k]->color(), AdapterLevelElementRope::DARK_COLOUR) << k;
+}
+
+// Drawn, a hanging rope is a cord of its colour 4 units wide with a 1-unit outline along both sides and the
+// background beyond.
+TEST_F(RopeBuildTest, TheDrawnRopeIsAnOutlinedCord) {
+    hook(280, 80);
+    held(280, 255, "plummet");
+    rope(300, 100, 164.25);
+    tick(30);
+    display::SoftwareSurface surface(768, 1364);
+    ASSERT_TRUE(surface.valid());
+    display::Renderer renderer(surface.renderer());
+    stage->setColor(0x8fd0ee);
+    ASSERT_TRUE(stage->render(renderer));
+    auto rgb = [&](int x, int y) { return surface.pixel(x, y) >> 8; };
+    const int y = 170 + 180;  // the play field lies 170 below the stage's top
+    int left = -1;
+    for (int x = 280; x < 320 && left < 0; ++x)
+        if (rgb(x, y) != 0x8fd0ee)
+            left = x;
+    ASSERT_GE(left, 290);
+    EXPECT_EQ(rgb(left, y), RopePeace::OUTLINE_COLOUR);
+    for (int x = left + 1; x <= left + 4; ++x) {
+        const auto c = rgb(x, y);
+        EXPECT_TRUE(c == AdapterLevelElementRope::LIGHT_COLOUR || c == AdapterLevelElementRope::DARK_COLOUR)
+            << std::hex << c << " at " << std::dec << x;
+    }
+    EXPECT_EQ(rgb(left + 5, y), RopePeace::OUTLINE_COLOUR);
+    EXPECT_EQ(rgb(left + 6, y), 0x8fd0eeu);
+}
+
+// A rope that holds nothing places no clip and never shows one at the play field's origin.
+TEST_F(RopeBuildTest, ALooseRopeShowsNoEndClip) {
+    auto r = rope(300, 100, 164.25);
+    auto a = adapterOf(r);
+    ASSERT_TRUE(a);
+    tick(3);
+    EXPECT_TRUE(a->arrConnectedElems().empty());
+    EXPECT_FALSE(a->ropeCoonectEnd()->visible());
+    EXPECT_TRUE(a->ropeCoonectStart()->visible());
+    EXPECT_FALSE(a->ropeCoonectStart()->isOnPosition());
+}
+
+}  // namespace
+}  // namespace rope_test

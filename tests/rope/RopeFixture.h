@@ -1,0 +1,138 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/GameElementsRepository.h"
+#include "physicsworld/PhysicsWorldFixture.h"
+#include "platform/physics/DistanceJoint.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PivotJoint.h"
+#include "tavril/VelmoraEnvironment.h"
+#include "view/levelElements/rope/AdapterLevelElementRope.h"
+#include "view/levelElements/rope/LevelElementConnectorChain.h"
+#include "view/levelElements/rope/LevelElementRope.h"
+#include "view/levelElements/rope/LevelElementRopeConnect.h"
+#include "view/levelElements/rope/RopePeace.h"
+
+namespace rope_test {
+
+namespace physics = platform::physics;
+namespace display = platform::display;
+using physics::BodyType;
+using physics::Vec2;
+using physics_test::TestElement;
+
+// A running play field with the real physics world, the shipped element definitions and the chain-link
+// pictures; ropes, hooks and held elements are placed as the level builder places them.
+class RopeFixture : public physics_test::PhysicsWorldFixture {
+  public:
+    void SetUp() override {
+        PhysicsWorldFixture::SetUp();
+        VelmoraEnvironment env = VelmoraEnvironment::current();
+        env.packageDir = std::filesystem::path(TB_SOURCE_DIR) / "assets";
+        VelmoraEnvironment::install(env);
+        GameElementsRepository::resetForTests();
+        pictures[LevelElementRopeConnect::PICTURE] = 8;
+    }
+    void TearDown() override {
+        GameElementsRepository::resetForTests();
+        PhysicsWorldFixture::TearDown();
+    }
+
+    // The shipped definition of the class, placed as the level builder places a layout child.
+    std::shared_ptr<ILevelElementModel> shipped(const std::string& cls, double x, double y, double w,
+                                                double h, double degrees = 0) {
+        auto r = GameElementsRepository::getInstance().getNewGameElementModelById(cls);
+        EXPECT_TRUE(r) << cls;
+        if (!r)
+            return nullptr;
+        r->setPosition(display::Point{static_cast<float>(x), static_cast<float>(y)});
+        r->setWidthCreated(w);
+        r->setHeightCreated(h);
+        r->setRotationCreated(degrees * physics_test::kPi / 180);
+        return r;
+    }
+    template <class T>
+    std::shared_ptr<T> place(std::shared_ptr<T> e, const std::string& id, int w, int h) {
+        e->setId(id);
+        if (w > 0 && h > 0)
+            e->setContent(std::make_shared<display::MovieClip>(
+                std::vector<std::shared_ptr<display::Texture>>{display_test::solidTexture(w, h)}));
+        field->addObjectToWorld(e);
+        return e;
+    }
+
+    std::shared_ptr<LevelElementConnectorChain> hook(double x, double y) {
+        return place(
+            std::make_shared<LevelElementConnectorChain>(shipped("LevelElementConnectorChain", x, y, 40, 40)),
+            "connector", 40, 40);
+    }
+    std::shared_ptr<LevelElementRope> rope(double x, double y, double height, std::string id = "rope",
+                                           double degrees = 0) {
+        auto e = std::make_shared<LevelElementRope>(shipped("LevelElementRope", x, y, 8, height, degrees));
+        return place(e, id, 8, static_cast<int>(std::lround(height)));
+    }
+    // A held element of a shipped kind (a plummet by default: a dynamic steel box a rope may hold), its
+    // picture w by h with its top-left corner at (x, y).
+    std::shared_ptr<TestElement> held(double x, double y, std::string id = "plummet", double w = 40,
+                                      double h = 40, const std::string& cls = "LevelElementPlummet") {
+        auto e = std::make_shared<TestElement>(shipped(cls, x, y, w, h), static_cast<int>(w),
+                                               static_cast<int>(h), false);
+        e->setId(std::move(id));
+        field->addObjectToWorld(e);
+        return e;
+    }
+    std::shared_ptr<TestElement> slab(double x, double y, double w = 192, double h = 64) {
+        auto e = std::make_shared<TestElement>(shipped("LevelElementStone192x64", x, y, w, h),
+                                               static_cast<int>(w), static_cast<int>(h), false);
+        field->addObjectToWorld(e);
+        return e;
+    }
+
+    static std::shared_ptr<AdapterLevelElementRope> adapterOf(const std::shared_ptr<LevelElementRope>& r) {
+        return std::dynamic_pointer_cast<AdapterLevelElementRope>(r->adapter());
+    }
+    bool inSpace(const std::shared_ptr<physics::Joint>& j) const { return j && world->space()->contains(*j); }
+    bool inSpace(const std::shared_ptr<physics::Body>& b) const { return b && world->space()->contains(*b); }
+    // Whether a joint in the space joins the two bodies.
+    bool joined(const std::shared_ptr<physics::Body>& a, const std::shared_ptr<physics::Body>& b) const {
+        for (const auto& j : a->joints())
+            if (j->enabled() && (j->bodyA() == b || j->bodyB() == b))
+                return true;
+        return false;
+    }
+    bool heldByRope(const std::shared_ptr<LevelElement>& e,
+                    const std::shared_ptr<LevelElementRope>& r) const {
+        for (const auto& s : r->arrBodies())
+            if (joined(e->arrBodies().front(), s))
+                return true;
+        return false;
+    }
+    int cutSounds() const {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), AdapterLevelElementRope::CUT_SOUND));
+    }
+
+    // A finger drawn across the stage from one point to another (stage coordinates, which are the space's),
+    // reported every `step` units.
+    void swipe(Vec2 from, Vec2 to, double step = 10) {
+        stage->handlePointer(display::TouchPhase::Began, static_cast<float>(from.x),
+                             static_cast<float>(from.y));
+        const double length = (to - from).length();
+        const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
+        for (int i = 1; i <= n; ++i) {
+            const Vec2 p = from + (to - from) * (static_cast<double>(i) / n);
+            stage->handlePointer(display::TouchPhase::Moved, static_cast<float>(p.x),
+                                 static_cast<float>(p.y));
+        }
+        stage->handlePointer(display::TouchPhase::Ended, static_cast<float>(to.x), static_cast<float>(to.y));
+    }
+};
+
+}  // namespace rope_test
