@@ -580,15 +580,16 @@ def rope():
 
 
 def connector():
+    # the rope's start is pinned to the hook's centre, so the ring is centred on the frame
     b = defs(STEEL, DARKIRON)
-    b += '''  <rect x="6" y="2" width="28" height="10" rx="3" fill="url(#steel)" stroke="#3b2415" stroke-width="2.5"/>
-  <circle cx="11" cy="7" r="1.8" fill="#5d7386"/><circle cx="29" cy="7" r="1.8" fill="#5d7386"/>
-  <rect x="16" y="10" width="8" height="8" fill="url(#diron)" stroke="#3b2415" stroke-width="2"/>
-  <circle cx="20" cy="27" r="10" fill="none" stroke="#3b2415" stroke-width="7"/>
-  <circle cx="20" cy="27" r="10" fill="none" stroke="#a9bccb" stroke-width="3.5"/>
-  <path d="M13 21 A9 9 0 0 1 20 18" fill="none" stroke="#ffffff" stroke-width="1.8" stroke-linecap="round"/>
+    b += '''  <rect x="5" y="1" width="30" height="8" rx="3" fill="url(#steel)" stroke="#3b2415" stroke-width="2.5"/>
+  <circle cx="10" cy="5" r="1.6" fill="#5d7386"/><circle cx="30" cy="5" r="1.6" fill="#5d7386"/>
+  <rect x="16.5" y="8" width="7" height="5" fill="url(#diron)" stroke="#3b2415" stroke-width="2"/>
+  <circle cx="20" cy="20" r="8.5" fill="none" stroke="#3b2415" stroke-width="7"/>
+  <circle cx="20" cy="20" r="8.5" fill="none" stroke="#a9bccb" stroke-width="3.5"/>
+  <path d="M14 15 A8 8 0 0 1 20 12" fill="none" stroke="#ffffff" stroke-width="1.8" stroke-linecap="round"/>
 '''
-    return svg(40, 40, b, None, "connector: a ring bolt under a steel plate; the rope hangs from the ring's centre (20, 27)")
+    return svg(40, 40, b, None, "connector: a ring bolt under a steel plate; the rope is pinned to the ring's centre (20, 20)")
 
 
 def chain_part():
