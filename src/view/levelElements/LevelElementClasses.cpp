@@ -1,6 +1,10 @@
 #include "view/levelElements/LevelElementClasses.h"
 
 // Each family's list, defined with the family. Adding a family: declare its list here and append it below.
+ClassEntries animationClasses();
+ClassEntries explosionClasses();
+ClassEntries materialBlockClasses();
+ClassEntries structuralElementClasses();
 
 ClassEntries levelElementClasses() {
     ClassEntries all;
@@ -8,5 +12,9 @@ ClassEntries levelElementClasses() {
         for (auto& entry : family) all.push_back(std::move(entry));
     };
     (void)append;
+    append(animationClasses());
+    append(explosionClasses());
+    append(materialBlockClasses());
+    append(structuralElementClasses());
     return all;
 }
