@@ -1230,4 +1230,72 @@ def extra_pieces():
         (P1, "AssetLevelElementWallSpring", wall_spring(False), "devices"),
         (P1, "AssetLevelElementBottomSpring", wall_spring(True), "devices"),
         (P1, "AssetLevelElementResizeBox", resize_small_box(), "devices"),
+        (P2, "AssetAnimationBoss1", animation_boss(1), "effects"),
+        (P2, "AssetAnimationBoss2", animation_boss(2), "effects"),
+        (P2, "AssetAnimationBoss3", animation_boss(3), "effects"),
     ]
+
+
+# ---------------------------------------------------------------- held boss clips
+
+BOSSES = {
+    # fur light, fur dark, ear inside, hat and its band
+    1: dict(name="fox", top="#ffb347", bot="#d2661e", ear="#fde2a7", hat="flatcap", hc="#6b8e3a", hb="#4f6b29"),
+    2: dict(name="wolf", top="#b7bec8", bot="#6f7883", ear="#e7d9cf", hat="bowler", hc="#3a3f48", hb="#c0392b"),
+    3: dict(name="badger", top="#8d86b8", bot="#4f4690", ear="#d8cfe8", hat="tophat", hc="#2c2858", hb="#ffd166"),
+}
+
+
+def boss_hat(kind, c, band):
+    if kind == "flatcap":
+        return (f'<path d="M-40 -34 Q-36 -62 0 -62 Q34 -62 40 -40 Q62 -38 58 -30 Q30 -28 -40 -34 Z" fill="{c}" '
+                f'stroke="{O}" stroke-width="3" stroke-linejoin="round"/>'
+                f'<path d="M-30 -44 Q0 -56 30 -46" fill="none" stroke="{band}" stroke-width="2"/>')
+    if kind == "bowler":
+        return (f'<ellipse cx="0" cy="-38" rx="44" ry="8" fill="{c}" stroke="{O}" stroke-width="3"/>'
+                f'<path d="M-28 -40 Q-28 -76 0 -76 Q28 -76 28 -40 Z" fill="{c}" stroke="{O}" stroke-width="3"/>'
+                f'<path d="M-28 -46 H28 V-40 H-28 Z" fill="{band}" stroke="{O}" stroke-width="2"/>'
+                '<path d="M-18 -66 Q-12 -72 -4 -72" fill="none" stroke="#ffffff" stroke-width="3" '
+                'stroke-linecap="round" opacity="0.35"/>')
+    return (f'<ellipse cx="0" cy="-38" rx="42" ry="7" fill="{c}" stroke="{O}" stroke-width="3"/>'
+            f'<rect x="-24" y="-90" width="48" height="52" rx="3" fill="{c}" stroke="{O}" stroke-width="3"/>'
+            f'<rect x="-24" y="-52" width="48" height="9" fill="{band}" stroke="{O}" stroke-width="2"/>'
+            '<path d="M-16 -84 V-58" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.3"/>')
+
+
+def animation_boss(n):
+    k = BOSSES[n]
+    fur = (f'<linearGradient id="fur" x1="0" y1="0" x2="0.3" y2="1"><stop offset="0" stop-color="{k["top"]}"/>'
+           f'<stop offset="1" stop-color="{k["bot"]}"/></linearGradient>')
+    b = defs(fur)
+    rise = "clamp(f / 7, 0, 1)"
+    land = "clamp((f - 7) / 5, 0, 1)"
+    scar = ('\n      <path d="M22 -30 L30 -14 M26 -30 L20 -24" stroke="#a8342a" stroke-width="2" '
+            'stroke-linecap="round"/>' if n == 2 else "")
+    stripe = ('\n      <path d="M0 -40 Q-4 -20 0 -6 Q4 -20 0 -40 Z" fill="#ffffff" opacity="0.85"/>'
+              if n == 3 else "")
+    b += f'''  <ellipse cx="80" cy="168" rx="${{20 + 26 * {rise}}}" ry="7" fill="{O}" opacity="${{0.3 * {rise}}}"/>
+  <g transform="translate(80 ${{112 + 80 * (1 - {rise}) * (1 - {rise}) - 10 * sin({land} * pi)}})" opacity="${{clamp(f / 2, 0, 1)}}">
+    <g transform="scale(${{1 + 0.07 * sin({land} * pi)}} ${{1 - 0.07 * sin({land} * pi)}})">
+      <path d="M-44 -16 L-40 -58 L-12 -36 Z M44 -16 L40 -58 L12 -36 Z" fill="url(#fur)" stroke="{O}" stroke-width="3" stroke-linejoin="round"/>
+      <path d="M-38 -24 L-37 -48 L-20 -34 Z M38 -24 L37 -48 L20 -34 Z" fill="{k["ear"]}"/>
+      <ellipse cx="0" cy="0" rx="48" ry="42" fill="url(#fur)" stroke="{O}" stroke-width="3"/>
+      <path d="M-30 -24 Q-10 -34 6 -30" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.35"/>{stripe}
+      <ellipse cx="0" cy="20" rx="28" ry="19" fill="#fbf5e8" stroke="{O}" stroke-width="2.5"/>
+      <path d="M-47 -8 Q-24 -24 0 -10 Q24 -24 47 -8 Q42 10 20 5 Q0 0 -20 5 Q-42 10 -47 -8 Z" fill="#2b2e38" stroke="{O}" stroke-width="2"/>
+      <g transform="translate(0 ${{-3 * step(12, f)}})">
+        <path d="M-30 -22 L-8 -16 M30 -22 L8 -16" stroke="{O}" stroke-width="4" stroke-linecap="round"/>
+      </g>
+      <circle cx="-18" cy="-6" r="7" fill="#ffffff"/><circle cx="18" cy="-6" r="7" fill="#ffffff"/>
+      <circle cx="${{-16 + 2 * sin(t * 2 * pi)}}" cy="-5" r="3.5" fill="{O}"/><circle cx="${{20 + 2 * sin(t * 2 * pi)}}" cy="-5" r="3.5" fill="{O}"/>
+      <ellipse cx="0" cy="12" rx="8" ry="5.5" fill="#2b2e38" stroke="{O}" stroke-width="1.5"/>
+      <path d="M-3 10 Q0 8 3 10" fill="none" stroke="#ffffff" stroke-width="1.5" opacity="0.6"/>
+      <path d="M-16 26 Q0 ${{30 + 6 * {land}}} 16 26" fill="none" stroke="{O}" stroke-width="3" stroke-linecap="round"/>
+      <path d="M6 ${{28 + 2 * {land}}} l3 6 l3 -6" fill="#ffffff" stroke="{O}" stroke-width="1.5" stroke-linejoin="round"/>{scar}
+      {boss_hat(k["hat"], k["hc"], k["hb"])}
+    </g>
+  </g>
+  <path transform="translate(118 36) scale(${{step(13, f) * (1.2 - 0.3 * step(15, f))}})" d="M0 -8 L2 -2 L8 0 L2 2 L0 8 L-2 2 L-8 0 L-2 -2 Z" fill="#fffbe0" stroke="#e58a0c" stroke-width="1.2"/>
+'''
+    return svg(160, 180, b, 16, f"boss {n}, the {k['name']} in a bandit mask, 16 frames centred: rises from below, "
+               "lands with a squash, raises its brows and glints; held on its last frame")

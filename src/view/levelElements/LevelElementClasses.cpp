@@ -2,6 +2,10 @@
 
 // Each family's list, defined with the family. Adding a family: declare its list here and append it below.
 ClassEntries ropeElementClasses();
+ClassEntries animationClasses();
+ClassEntries explosionClasses();
+ClassEntries materialBlockClasses();
+ClassEntries structuralElementClasses();
 
 ClassEntries levelElementClasses() {
     ClassEntries all;
@@ -10,5 +14,9 @@ ClassEntries levelElementClasses() {
     };
     (void)append;
     append(ropeElementClasses());
+    append(animationClasses());
+    append(explosionClasses());
+    append(materialBlockClasses());
+    append(structuralElementClasses());
     return all;
 }

@@ -1,0 +1,5 @@
+#include "view/levelElements/explosions/LevelExplosionBomb.h"
+
+ClassEntries explosionClasses() {
+    return {plainClassEntry<LevelExplosionBomb>(Imports::EXPLOSIONS, "LevelExplosionBomb")};
+}
