@@ -1,7 +1,8 @@
 // The plainest start-up of the same package, one thing after another on one thread: an offscreen window
 // with SDL's software renderer at the design size, every atlas page decoded with SDL_image and uploaded,
 // every sound of the sound manifest loaded with SDL_mixer; then, with --idle-frames N, N frames drawn at
-// 60 a second. The baseline that bench_startup is timed against (as whole processes).
+// 60 a second. The baseline that bench_startup is timed against (as whole processes). Also prints the
+// package's size (the game binary and its run-time files) and the sounds' share of it.
 //
 //   bench_startup_bare [--idle-frames N] [--package DIR]
 #include <SDL.h>
@@ -76,6 +77,25 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%zu pages, %zu sounds\n", textures.size(), sounds.size());
+    std::uintmax_t total = 0, sound = 0;
+    std::error_code ec;
+    for (const char* part : {"trufflebash", "dep", "data", "layers", "preroll"}) {
+        const fs::path root = package / part;
+        if (fs::is_regular_file(root, ec)) {
+            total += fs::file_size(root, ec);
+            continue;
+        }
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file(ec))
+                continue;
+            const auto size = it->file_size(ec);
+            total += size;
+            if (it->path().parent_path() == package / "dep/snd")
+                sound += size;
+        }
+    }
+    std::printf("package %.1f MB, sounds %.1f MB of it (goal: under 10 MB)\n", total / 1e6, sound / 1e6);
 
     for (long frame = 0; frame < idleFrames; ++frame) {
         const Uint64 start = SDL_GetTicks64();

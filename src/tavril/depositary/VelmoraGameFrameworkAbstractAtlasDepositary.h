@@ -84,7 +84,7 @@ class VelmoraGameFrameworkAbstractAtlasDepositary : public VelmoraEventBus {
   private:
     // Pictures asked for ahead of the page being made: enough to keep the decoders busy, few enough that
     // decoded pages waiting for their turn hold little memory.
-    static constexpr std::size_t kPicturesAhead = 6;
+    static constexpr std::size_t kPicturesAhead = 4;
 
     struct PendingPage {
         std::string image;

@@ -6,7 +6,7 @@ namespace platform {
 
 unsigned DecodeWorkers::defaultThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 6u);
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
 }
 
 DecodeWorkers::DecodeWorkers(unsigned threads) : threadCount_(std::max(threads, 1u)) {}

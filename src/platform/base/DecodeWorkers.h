@@ -28,7 +28,7 @@ class DecodeWorkers {
 
     void run(Job job);
 
-    // One less than the machine's cores, between 1 and 6: the main thread keeps a core, and more
+    // One less than the machine's cores, between 1 and 4: the main thread keeps a core, and more
     // pictures decoded at once than the loads can take in only hold more memory.
     static unsigned defaultThreads();
 
