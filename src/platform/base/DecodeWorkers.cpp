@@ -1,6 +1,10 @@
-#include "platform/runtime/DecodeWorkers.h"
+#include "platform/base/DecodeWorkers.h"
 
 #include <algorithm>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -9,7 +13,14 @@ unsigned DecodeWorkers::defaultThreads() {
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
 }
 
-DecodeWorkers::DecodeWorkers(unsigned threads) : threadCount_(std::max(threads, 1u)) {}
+DecodeWorkers::DecodeWorkers(unsigned threads) : threadCount_(std::max(threads, 1u)) {
+#if defined(__GLIBC__)
+    // A picture's buffers are made on a worker and freed on the main thread (or the other way round).
+    // glibc would otherwise raise its mapping threshold after the first large free and keep later
+    // pictures in per-thread heaps that do not give their memory back; mapped, each goes back whole.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 DecodeWorkers::~DecodeWorkers() {
     std::deque<Job> dropped;

@@ -9,9 +9,9 @@
 
 namespace platform {
 
-// A few threads that run decode jobs for the Loader. A job only turns bytes into pixels: it touches no
-// engine object, and hands its result to the main thread through the MainQueue. Jobs start in the order
-// they are given but may finish in any order. The threads start with the first job.
+// A few threads that run decode jobs (the Loader's pictures, the sound system's sounds). A job only decodes:
+// it touches no engine object, and hands its result to the main thread through the MainQueue. Jobs start in
+// the order they are given but may finish in any order. The threads start with the first job.
 //
 // A job is called with `run` true on a worker; jobs not yet started when the object is destroyed are
 // called with `run` false on the destroying thread instead (so they can settle what they owe), and the

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/base/Log.h"
-#include "platform/runtime/DecodeWorkers.h"
+#include "platform/base/DecodeWorkers.h"
 #include "platform/runtime/PictureDecoder.h"
 
 namespace platform {

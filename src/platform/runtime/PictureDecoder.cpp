@@ -117,7 +117,8 @@ std::shared_ptr<Bitmap> decode(const std::uint8_t* bytes, std::size_t size, Road
         return nullptr;
     }
     // Measured on the shipped pages (bench/bench_decode): Debian's libspng takes about 1.1 times as long
-    // as SDL_image's libpng road, so the loads keep SDL_image.
+    // as SDL_image's libpng road, and saves only a few MiB of the start-up's peak, so the loads keep
+    // SDL_image.
     if (road == Road::Fastest)
         road = Road::SdlImage;
     if (road == Road::SdlImage)

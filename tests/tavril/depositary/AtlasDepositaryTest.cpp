@@ -211,19 +211,21 @@ TEST_F(AtlasDepositary, PagesDecodedSideBySideAreMadeInTheirOrderAlsoWhenOneFail
 TEST_F(AtlasDepositary, TexturesHandedOutStayValidAcrossARebuild) {
     page("one", {"AssetKept0001"});
     write("dep/xml/two.xml", atlasXml({"B0001"}));  // its picture is missing: a rebuild follows
-    Atlas depositary("game", {"dep/xml/one.xml", "dep/xml/two.xml"}, {"dep/png/one.png", "dep/png/two.png"});
+    // The texture is taken when the second page's failure is logged: page one of the first build is made
+    // by then, and the rebuild has not yet released it.
     Atlas::TexturePtr kept;
-    auto& loader = VelmoraGameFrameworkAddons::instance().loader();
-    for (int i = 0; i < 100 && !kept; ++i) {
-        // One completion at a time, so the texture is taken before the second page fails.
-        loader.pump();
-        if (platform::MainQueue::main().pending() == 0)
-            platform::MainQueue::main().waitForTask(200);  // a picture decoding on a worker
-        platform::MainQueue::main().drain();
-        kept = depositary.getTexture("AssetKept0001");  // answered from the pages made so far
-    }
-    ASSERT_NE(kept, nullptr);
-    ASSERT_FALSE(depositary.isRebuild());
+    bool rebuiltWhenTaken = true;
+    const Atlas* watched = nullptr;
+    platform::ScopedLogSink grab([&](std::string_view, std::string_view message) {
+        if (!kept && watched && message.find("Page picture is not loaded") != std::string_view::npos) {
+            kept = watched->getTexture("AssetKept0001");
+            rebuiltWhenTaken = watched->isRebuild();
+        }
+    });
+    Atlas depositary("game", {"dep/xml/one.xml", "dep/xml/two.xml"}, {"dep/png/one.png", "dep/png/two.png"});
+    watched = &depositary;
+    ASSERT_TRUE(runUntil([&] { return kept != nullptr; }));
+    ASSERT_FALSE(rebuiltWhenTaken);
     std::weak_ptr<platform::display::Texture::Page> page = kept->page();
     ASSERT_TRUE(runUntil([&] { return depositary.completed(); }));
     ASSERT_TRUE(depositary.isRebuild());
