@@ -175,9 +175,10 @@ class FrameworkFixture : public ::testing::Test {
     void drainLoads() {
         auto& loader = VelmoraGameFrameworkAddons::instance().loader();
         auto& queue = platform::MainQueue::main();
-        for (int i = 0; i < 100 && (loader.inFlight() > 0 || queue.pending() > 0); ++i) {
+        for (int i = 0; i < 100 && (loader.inFlight() > 0 || queue.pending() > 0 || queue.expected() > 0);
+             ++i) {
             loader.pump();
-            // Pictures decode on the loader's workers: wait (bounded) for what they owe.
+            // Pictures and sounds decode on worker threads: wait (bounded) for what they owe.
             if (queue.pending() == 0 && queue.expected() > 0)
                 queue.waitForTask(200);
             queue.drain();
