@@ -8,6 +8,11 @@ find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(pugixml REQUIRED CONFIG)
 find_package(nlohmann_json REQUIRED CONFIG)
 find_package(CURL REQUIRED)
+# The PNG decoder of the loads (bench/bench_decode measures it against SDL_image's libpng road).
+pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
+# The package's sounds are Ogg Vorbis: tools/oggpack encodes them, the sound system decodes them.
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 
 # Chipmunk2D ships neither a CMake config nor a pkg-config file.
 find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)

@@ -264,7 +264,8 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     // Every callback runs later from the main loop, never inside the call; every failure arrives as null.
     // Loaded files are data only. Relative paths resolve inside the package folder.
     using BytesDone = std::function<void(std::shared_ptr<const std::vector<std::uint8_t>>)>;
-    using ImageDone = std::function<void(std::shared_ptr<const platform::Bitmap>)>;
+    // The picture is the callback's own: its pixels may be moved into a texture.
+    using ImageDone = std::function<void(std::shared_ptr<platform::Bitmap>)>;
     using XmlDone = std::function<void(std::shared_ptr<const pugi::xml_document>)>;
     void asyncLoadBytes(const std::string& path, BytesDone callback);
     // A picture. When the callback throws, the error is logged and the callback is called once more

@@ -70,35 +70,40 @@ void VelmoraGameFrameworkAddons::asyncLoadBytes(const std::string& path, BytesDo
 }
 
 void VelmoraGameFrameworkAddons::asyncLoadImage(const std::string& path, ImageDone callback) {
-    VelmoraTraceModule::instance().log({"asyncLoadImage", path});
-    asyncLoadBytes(path, [path, callback = std::move(callback)](auto bytes) {
-        auto& trace = VelmoraTraceModule::instance();
-        if (!callback)
-            return;
-        if (!bytes) {
-            trace.log({"Error asyncLoadImage. loaded bytes is null"});
-            callback(nullptr);
-            return;
-        }
-        auto picture = platform::Loader::decodeImage(*bytes);
-        bytes.reset();
-        if (!picture) {
-            trace.log({"Error asyncLoadImage. ", "the file is not a picture", path});
-            callback(nullptr);
-            return;
-        }
-        trace.log({path});
-        try {
-            callback(std::move(picture));
-        } catch (...) {
-            trace.log({"Error asyncLoadImage. ", exceptionText(std::current_exception()), path});
-            try {
+    auto& trace = VelmoraTraceModule::instance();
+    trace.log({"asyncLoadImage", path});
+    trace.log({"asyncLoadBytes", path});
+    const std::string address = resolveLoadPath(path);
+    // Read and decoded on the loader's workers; the answer comes back here in request order.
+    loader_.loadPicture(
+        address, [path, address, callback = std::move(callback)](platform::Loader::Picture result) {
+            auto& trace = VelmoraTraceModule::instance();
+            if (!result.read)
+                trace.log({"Error, asyncLoadBytes. File is not existe", address});
+            if (!callback)
+                return;
+            if (!result.read) {
+                trace.log({"Error asyncLoadImage. loaded bytes is null"});
                 callback(nullptr);
+                return;
+            }
+            if (!result.image) {
+                trace.log({"Error asyncLoadImage. ", "the file is not a picture", path});
+                callback(nullptr);
+                return;
+            }
+            trace.log({path});
+            try {
+                callback(std::move(result.image));
             } catch (...) {
                 trace.log({"Error asyncLoadImage. ", exceptionText(std::current_exception()), path});
+                try {
+                    callback(nullptr);
+                } catch (...) {
+                    trace.log({"Error asyncLoadImage. ", exceptionText(std::current_exception()), path});
+                }
             }
-        }
-    });
+        });
 }
 
 void VelmoraGameFrameworkAddons::asyncLoadAtf(const std::string& path, BytesDone callback) {

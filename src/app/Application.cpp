@@ -98,6 +98,7 @@ int Application::runLoop() {
     if (!started_ || exitCode_ != 0 || !window_)
         return exitCode_ != 0 ? exitCode_ : 1;
     platform::FrameDriver driver(loop_);
+    driver.setPresentWaitsForRefresh(window_->presentRefreshHz());
     if (options_.frames) {
         driver.runFor(*options_.frames);
     } else {

@@ -62,8 +62,11 @@ void Game::start() {
     // frame, once everything below is wired.
     preloader_ = std::make_unique<Preloader>(runtimeStage, loop.onNativeFrame);
 
-    if (window)
+    if (window) {
         renderer_ = std::make_shared<platform::display::Renderer>(window->renderer());
+        // Pages go to the window's renderer as they are made; no memory copy waits for a first draw.
+        platform::display::Renderer::setPageTarget(renderer_.get());
+    }
     stage_ = std::make_shared<platform::display::Stage>(platform::NativeStage::kDesignWidth,
                                                         platform::NativeStage::kDesignHeight);
     stage_->setWindowSize(runtimeStage.width(), runtimeStage.height());

@@ -72,7 +72,10 @@ class Gates : public ::testing::Test {
     }
 
     void frame() {
-        platform::MainQueue::main().drain();
+        auto& queue = platform::MainQueue::main();
+        if (queue.pending() == 0 && queue.expected() > 0)
+            queue.waitForTask(50);  // pages decoding on the loader's workers
+        queue.drain();
         VelmoraGameFrameworkAddons::instance().loader().pump();
         nativeFrames_.emit(platform::FrameInfo{});
         layer_->displayFrame(1.0 / runtimeStage_.frameRate());

@@ -13,8 +13,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/MainQueue.h"
 #include "platform/extensions/ExtensionRegistry.h"
-#include "platform/runtime/PlatformProfile.h"
 #include "platform/runtime/NativeStage.h"
+#include "platform/runtime/PlatformProfile.h"
 #include "tavril/IDisplayLayer.h"
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/VelmoraGameFramework.h"
@@ -174,10 +174,14 @@ class FrameworkFixture : public ::testing::Test {
     // Runs the main queue until the framework's loader has nothing in flight (file loads only).
     void drainLoads() {
         auto& loader = VelmoraGameFrameworkAddons::instance().loader();
-        for (int i = 0; i < 100 && (loader.inFlight() > 0 || platform::MainQueue::main().pending() > 0);
+        auto& queue = platform::MainQueue::main();
+        for (int i = 0; i < 100 && (loader.inFlight() > 0 || queue.pending() > 0 || queue.expected() > 0);
              ++i) {
             loader.pump();
-            platform::MainQueue::main().drain();
+            // Pictures and sounds decode on worker threads: wait (bounded) for what they owe.
+            if (queue.pending() == 0 && queue.expected() > 0)
+                queue.waitForTask(200);
+            queue.drain();
         }
     }
 

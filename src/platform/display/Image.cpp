@@ -33,13 +33,16 @@ void Image::setColor(std::uint32_t rgb) {
 }
 
 void Image::render(Renderer& renderer, const Matrix& matrix, float alpha) {
-    if (!texture_ || texture_->width() <= 0 || texture_->height() <= 0)
+    const Texture* texture = texture_.get();
+    if (!texture)
+        return;
+    const float tw = texture->width(), th = texture->height();
+    if (tw <= 0 || th <= 0)
         return;
     // The stored pixels sit inside the full frame; scale both when the image was resized.
-    const float sx = w_ / texture_->width(), sy = h_ / texture_->height();
-    const Rectangle c = texture_->contentRect();
-    renderer.drawQuad(texture_.get(), matrix, {c.x * sx, c.y * sy, c.width * sx, c.height * sy}, color_,
-                      alpha);
+    const float sx = w_ == tw ? 1.f : w_ / tw, sy = h_ == th ? 1.f : h_ / th;
+    const Rectangle c = texture->contentRect();
+    renderer.drawQuad(texture, matrix, {c.x * sx, c.y * sy, c.width * sx, c.height * sy}, color_, alpha);
 }
 
 }  // namespace platform::display

@@ -17,6 +17,10 @@ struct Renderer::State {
     std::unordered_set<Texture::Page*> pages;
 };
 
+namespace {
+Renderer* gPageTarget = nullptr;  // main thread only, like every display object
+}
+
 static_assert(sizeof(SDL_Vertex) == sizeof(float) * 4 + 4, "vertex layout");
 
 Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer), state_(std::make_shared<State>()) {
@@ -26,6 +30,8 @@ Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer), state_(std::make_sh
 }
 
 Renderer::~Renderer() {
+    if (gPageTarget == this)
+        gPageTarget = nullptr;
     for (Texture::Page* page : state_->pages) {
         if (page->handle_)
             SDL_DestroyTexture(static_cast<SDL_Texture*>(page->handle_));
@@ -61,6 +67,8 @@ int Renderer::outputHeight() const {
 
 void Renderer::clear(std::uint32_t rgb, float alpha) {
     flush();
+    if (!rasterising_)
+        return;
     SDL_SetRenderDrawColor(sdl_, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF,
                            static_cast<Uint8>(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f));
     SDL_RenderClear(sdl_);
@@ -83,30 +91,45 @@ void* Renderer::handleFor(const Texture& texture) {
         }
         return nullptr;
     }
-    if (page->uploadFailed_)
-        return nullptr;
-    const platform::Bitmap& img = page->image_;
+    return upload(*page) ? page->handle_ : nullptr;
+}
+
+void Renderer::setPageTarget(Renderer* renderer) {
+    gPageTarget = renderer;
+}
+
+Renderer* Renderer::pageTarget() {
+    return gPageTarget;
+}
+
+bool Renderer::upload(Texture::Page& page) {
+    if (page.handle_)
+        return page.ownerKey_ == state_.get();
+    if (page.uploadFailed_)
+        return false;
+    const platform::Bitmap& img = page.image_;
     if (img.empty()) {
-        page->uploadFailed_ = true;
+        page.uploadFailed_ = true;
         platform::log("display", "Error. Renderer: a texture page has no pixels left to upload");
-        return nullptr;
+        return false;
     }
     SDL_Texture* tex =
         SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!tex) {
-        page->uploadFailed_ = true;
+        page.uploadFailed_ = true;
         platform::log("display", std::string("Error. Renderer: cannot create a texture: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
     SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    page->handle_ = tex;
-    page->owner_ = state_;
-    page->ownerKey_ = state_.get();
-    page->image_ = platform::Bitmap{};
-    state_->pages.insert(page);
-    return tex;
+    page.handle_ = tex;
+    page.owner_ = state_;
+    page.ownerKey_ = state_.get();
+    // The renderer holds the pixels now (the software renderer in its own surface).
+    page.image_ = platform::Bitmap{};
+    state_->pages.insert(&page);
+    return true;
 }
 
 void Renderer::setBatch(void* handle, BlendMode blend) {
@@ -120,12 +143,12 @@ void Renderer::drawQuad(const Texture* texture, const Matrix& m, const Rectangle
                         float alpha, BlendMode blend) {
     if (!(alpha > 0))
         return;
-    // A transform that went non-finite (a NaN angle, say) would hand SDL garbage coordinates.
-    if (!std::isfinite(m.a) || !std::isfinite(m.b) || !std::isfinite(m.c) || !std::isfinite(m.d) ||
-        !std::isfinite(m.tx) || !std::isfinite(m.ty) || !std::isfinite(rect.x) || !std::isfinite(rect.y) ||
-        !std::isfinite(rect.width) || !std::isfinite(rect.height)) {
+    // A transform that went non-finite (a NaN angle, say) would hand SDL garbage coordinates. Any
+    // infinite or NaN value makes this sum of zero products NaN.
+    const float probe =
+        (m.a + m.b + m.c + m.d + m.tx + m.ty + rect.x + rect.y + rect.width + rect.height) * 0.f;
+    if (probe != probe)
         return;
-    }
     void* handle = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture) {
@@ -134,29 +157,46 @@ void Renderer::drawQuad(const Texture* texture, const Matrix& m, const Rectangle
             return;
         const auto& page = *texture->page();
         const Rectangle& pr = texture->pageRegion();
-        u0 = pr.x / page.width();
-        v0 = pr.y / page.height();
-        u1 = pr.right() / page.width();
-        v1 = pr.bottom() / page.height();
+        const float iw = 1.f / static_cast<float>(page.width()), ih = 1.f / static_cast<float>(page.height());
+        u0 = pr.x * iw;
+        v0 = pr.y * ih;
+        u1 = pr.right() * iw;
+        v1 = pr.bottom() * ih;
     }
     setBatch(handle, blend);
     const auto r = static_cast<std::uint8_t>((rgb >> 16) & 0xFF);
     const auto g = static_cast<std::uint8_t>((rgb >> 8) & 0xFF);
     const auto b = static_cast<std::uint8_t>(rgb & 0xFF);
     const auto a = static_cast<std::uint8_t>(std::min(alpha, 1.f) * 255.f + 0.5f);
-    const int base = static_cast<int>(vertices_.size());
+    const std::size_t base = vertices_.size();
     const float l = rect.x, t = rect.y, rt = rect.right(), bt = rect.bottom();
-    vertices_.push_back({m.a * l + m.c * t + m.tx, m.b * l + m.d * t + m.ty, r, g, b, a, u0, v0});
-    vertices_.push_back({m.a * rt + m.c * t + m.tx, m.b * rt + m.d * t + m.ty, r, g, b, a, u1, v0});
-    vertices_.push_back({m.a * rt + m.c * bt + m.tx, m.b * rt + m.d * bt + m.ty, r, g, b, a, u1, v1});
-    vertices_.push_back({m.a * l + m.c * bt + m.tx, m.b * l + m.d * bt + m.ty, r, g, b, a, u0, v1});
-    const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-    indices_.insert(indices_.end(), idx, idx + 6);
+    vertices_.resize(base + 4);
+    Vertex* v = vertices_.data() + base;
+    v[0] = {m.a * l + m.c * t + m.tx, m.b * l + m.d * t + m.ty, r, g, b, a, u0, v0};
+    v[1] = {m.a * rt + m.c * t + m.tx, m.b * rt + m.d * t + m.ty, r, g, b, a, u1, v0};
+    v[2] = {m.a * rt + m.c * bt + m.tx, m.b * rt + m.d * bt + m.ty, r, g, b, a, u1, v1};
+    v[3] = {m.a * l + m.c * bt + m.tx, m.b * l + m.d * bt + m.ty, r, g, b, a, u0, v1};
+    const std::size_t at = indices_.size();
+    indices_.resize(at + 6);
+    int* idx = indices_.data() + at;
+    const int first = static_cast<int>(base);
+    idx[0] = first;
+    idx[1] = first + 1;
+    idx[2] = first + 2;
+    idx[3] = first;
+    idx[4] = first + 2;
+    idx[5] = first + 3;
 }
 
 void Renderer::flush() {
     if (vertices_.empty())
         return;
+    if (!rasterising_) {
+        ++drawCalls_;
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
     const SDL_BlendMode mode = batchBlend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     auto* tex = static_cast<SDL_Texture*>(batchHandle_);
     if (tex) {

@@ -53,9 +53,23 @@ class Renderer {
     // The pixels of the current output (the frame just drawn, before it is presented).
     platform::Bitmap readPixels();
 
+    // Off: finished batches are counted and dropped, and clears skipped, instead of being sent to SDL, so
+    // that a benchmark times the scene graph's own work (transforms, batching) without the rasteriser.
+    // On by default.
+    void setRasterising(bool on) { rasterising_ = on; }
+
     // SDL draw calls since the last resetStats().
     int drawCalls() const { return drawCalls_; }
     void resetStats() { drawCalls_ = 0; }
+
+    // Uploads a page now, if it is not yet, and frees its memory copy; false when it cannot be (logged).
+    bool upload(Texture::Page& page);
+
+    // The renderer that takes every new page as it is made (Texture::fromImage): uploaded at once, its
+    // memory copy freed, rather than held until its first draw. The game's renderer sets itself; without
+    // one (null, the default) pages upload on their first draw. A renderer that goes stops being it.
+    static void setPageTarget(Renderer* renderer);
+    static Renderer* pageTarget();
 
     // Used by Texture::Page when a page goes away.
     static void forgetPage(Texture::Page& page);
@@ -77,6 +91,7 @@ class Renderer {
     void* batchHandle_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
     int drawCalls_ = 0;
+    bool rasterising_ = true;
 };
 
 }  // namespace platform::display

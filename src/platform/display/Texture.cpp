@@ -19,6 +19,8 @@ std::shared_ptr<Texture> Texture::fromImage(platform::Bitmap image) {
         return nullptr;
     const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
     auto page = std::make_shared<Page>(std::move(image));
+    if (Renderer* target = Renderer::pageTarget())
+        target->upload(*page);
     return std::make_shared<Texture>(std::move(page), Rectangle{0, 0, w, h}, Rectangle{0, 0, w, h},
                                      std::nullopt);
 }

@@ -12,8 +12,9 @@ namespace platform::display {
 class Renderer;
 
 // A picture to draw: a whole page (made from an in-memory image or a PNG file) or a region of a page.
-// Textures are shared (std::shared_ptr); the page's pixels go to the renderer on first use and the
-// memory copy is then released. A region may carry a trim frame: the picture's full size, and where the
+// Textures are shared (std::shared_ptr); the page's pixels go to the renderer when the page is made
+// (when a renderer is the page target, see Renderer::setPageTarget) or else on first use, and the memory
+// copy is then released. A region may carry a trim frame: the picture's full size, and where the
 // stored region sits inside it.
 class Texture {
   public:

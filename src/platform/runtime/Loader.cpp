@@ -4,14 +4,19 @@
 #include <SDL_image.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <pugixml.hpp>
 #include <string_view>
 
 #include "platform/base/Log.h"
+#include "platform/base/DecodeWorkers.h"
+#include "platform/runtime/PictureDecoder.h"
 
 namespace platform {
 
@@ -63,19 +68,43 @@ std::optional<std::string> percentDecode(std::string_view text) {
 
 }  // namespace
 
+// What the main thread and the decode workers share. `alive` and `inFlight` are the main thread's; the
+// ticket counters and the finished results are guarded by the mutex.
 struct Loader::Shared {
+    explicit Shared(MainQueue& q) : queue(q) {}
+    MainQueue& queue;
     bool alive = true;
     std::size_t inFlight = 0;
+    std::mutex mutex;
+    std::uint64_t nextTicket = 0;
+    std::uint64_t nextTurn = 0;
+    std::map<std::uint64_t, std::function<void()>> finished;  // waiting for the loads before them
+
+    // Hands a file load's result to the queue in its turn, with every result after it that waited.
+    void finishInTurn(std::uint64_t ticket, std::function<void()> task) {
+        std::lock_guard lock(mutex);
+        finished.emplace(ticket, std::move(task));
+        while (!finished.empty() && finished.begin()->first == nextTurn) {
+            queue.postExpected(std::move(finished.begin()->second));
+            finished.erase(finished.begin());
+            ++nextTurn;
+        }
+    }
 };
 
 Loader::Loader(MainQueue& queue)
     : queue_(queue),
       packageDir_("."),
-      shared_(std::make_shared<Shared>()),
-      web_(std::make_unique<WebTransfers>()) {}
+      shared_(std::make_shared<Shared>(queue)),
+      web_(std::make_unique<WebTransfers>()),
+      workers_(std::make_unique<DecodeWorkers>()) {
+    // The decoders' libraries are set up here, on the main thread, before any worker uses them.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
 
 Loader::~Loader() {
     shared_->alive = false;
+    workers_.reset();
 }
 
 void Loader::setPackageDir(fs::path dir) {
@@ -84,6 +113,20 @@ void Loader::setPackageDir(fs::path dir) {
 
 std::size_t Loader::inFlight() const {
     return shared_->inFlight;
+}
+
+std::uint64_t Loader::takeTicket() {
+    queue_.expect();
+    std::lock_guard lock(shared_->mutex);
+    return shared_->nextTicket++;
+}
+
+void Loader::finishInTurn(std::uint64_t ticket, std::function<void()> task) {
+    shared_->finishInTurn(ticket, std::move(task));
+}
+
+void Loader::finishNow(std::function<void()> task) {
+    queue_.post(std::move(task));
 }
 
 void Loader::loadBytes(const std::string& address, BytesDone done) {
@@ -99,13 +142,117 @@ void Loader::loadText(const std::string& address, TextDone done) {
 }
 
 void Loader::loadImage(const std::string& address, ImageDone done) {
-    request(address, [address, done = std::move(done)](std::shared_ptr<const Bytes> bytes) {
-        if (!bytes)
-            return done(nullptr);
-        auto image = decodeImage(*bytes);
-        if (!image)
-            logFailure(address, "not a usable PNG or JPEG picture");
-        done(std::move(image));
+    loadPicture(address, [done = std::move(done)](Picture picture) { done(std::move(picture.image)); });
+}
+
+namespace {
+
+// Reads a whole file; null (with `why`) when it cannot.
+std::shared_ptr<Loader::Bytes> readFile(const fs::path& path, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        why = "no such file";
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot open the file";
+        return nullptr;
+    }
+    auto bytes = std::make_shared<Loader::Bytes>();
+    const auto size = fs::file_size(path, ec);
+    if (!ec) {
+        bytes->resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size));
+        bytes->resize(static_cast<std::size_t>(in.gcount()));
+        // A file that grew while it was read is read to its end.
+        if (in)
+            bytes->insert(bytes->end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (in.bad()) {
+        why = "read error";
+        return nullptr;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void Loader::loadPicture(const std::string& address, PictureDone done) {
+    ++shared_->inFlight;
+    const Target target = resolve(address);
+    if (target.web) {
+        WebRequest web;
+        web.address = address;
+        startWeb(web,
+                 [this, address, done = std::move(done), shared = shared_](const WebReply& reply) mutable {
+                     if (!shared->alive)
+                         return;
+                     if (!reply.ok()) {
+                         logFailure(address, reply.error);
+                         finishNow([shared, done = std::move(done)] {
+                             if (!shared->alive)
+                                 return;
+                             --shared->inFlight;
+                             done({});
+                         });
+                         return;
+                     }
+                     queue_.expect();
+                     decodeLater(UINT64_MAX, address, {}, reply.body, std::move(done));
+                 });
+        return;
+    }
+    const std::uint64_t ticket = takeTicket();
+    if (!target.refused.empty()) {
+        logFailure(address, target.refused);
+        finishInTurn(ticket, [shared = shared_, done = std::move(done)] {
+            if (!shared->alive)
+                return;
+            --shared->inFlight;
+            done({});
+        });
+        return;
+    }
+    decodeLater(ticket, address, target.path, nullptr, std::move(done));
+}
+
+void Loader::decodeLater(std::uint64_t ticket, std::string address, fs::path path,
+                         std::shared_ptr<const Bytes> bytes, PictureDone done) {
+    auto shared = shared_;
+    workers_->run([shared, ticket, address = std::move(address), path = std::move(path),
+                   bytes = std::move(bytes), done = std::move(done)](bool run) mutable {
+        Picture picture;
+        std::string why;
+        if (run) {
+            if (!bytes)
+                bytes = readFile(path, why);
+            if (bytes) {
+                picture.read = true;
+                picture.image = decodeQuietly(*bytes, why);
+                if (!picture.image && why.empty())
+                    why = "not a usable PNG or JPEG picture";
+            }
+        } else {
+            why = "the loader was closed";
+        }
+        bytes.reset();
+        // Logging and the callback belong to the main thread.
+        auto task = [shared, address = std::move(address), why = std::move(why), done = std::move(done),
+                     picture = std::move(picture)]() mutable {
+            if (!shared->alive)
+                return;
+            --shared->inFlight;
+            if (!picture.image)
+                logFailure(address, picture.read ? "not a usable PNG or JPEG picture (" + why + ")" : why);
+            done(std::move(picture));
+        };
+        if (ticket == UINT64_MAX)
+            shared->queue.postExpected(std::move(task));
+        else
+            shared->finishInTurn(ticket, std::move(task));
     });
 }
 
@@ -120,34 +267,17 @@ void Loader::loadXml(const std::string& address, XmlDone done) {
     });
 }
 
-void Loader::request(const std::string& address, BytesDone done) {
-    ++shared_->inFlight;
-    // Every result goes through the queue, so no callback ever runs inside the request.
-    auto finish = [&queue = queue_, shared = shared_, done](std::shared_ptr<const Bytes> bytes) mutable {
-        queue.post([shared, done = std::move(done), bytes = std::move(bytes)]() {
-            if (!shared->alive)
-                return;
-            --shared->inFlight;
-            done(bytes);
-        });
-    };
-    auto failWith = [&](const std::string& why) {
-        logFailure(address, why);
-        finish(nullptr);
-    };
-
+Loader::Target Loader::resolve(const std::string& address) const {
+    Target target;
     const std::string scheme = schemeOf(address);
     if (scheme == "http" || scheme == "https") {
-        WebRequest web;
-        web.address = address;
-        startWeb(web, [address, finish](const WebReply& reply) mutable {
-            if (!reply.ok())
-                logFailure(address, reply.error);
-            finish(reply.body);
-        });
-        return;
+        target.web = true;
+        return target;
     }
-
+    auto refuse = [&](const char* why) {
+        target.refused = why;
+        return target;
+    };
     fs::path path;
     if (scheme.empty()) {
         path = address;
@@ -156,7 +286,7 @@ void Loader::request(const std::string& address, BytesDone done) {
         if (path.empty()) {
             const fs::path rel = fs::path(address).lexically_normal();
             if (rel.empty() || *rel.begin() == "..")
-                return failWith("outside the package folder");
+                return refuse("outside the package folder");
             path = packageDir_ / rel;
         }
     } else if (scheme == "app") {
@@ -164,39 +294,61 @@ void Loader::request(const std::string& address, BytesDone done) {
         rest.erase(0, rest.find_first_not_of('/'));
         const fs::path rel = fs::path(rest).lexically_normal();
         if (rest.empty() || rel.empty() || *rel.begin() == "..")
-            return failWith("outside the package folder");
+            return refuse("outside the package folder");
         path = packageDir_ / rel;
     } else if (scheme == "file") {
         std::string rest = address.substr(5);
         if (rest.rfind("//", 0) != 0)
-            return failWith("malformed file address");
+            return refuse("malformed file address");
         rest.erase(0, 2);
         if (rest.rfind("localhost/", 0) == 0)
             rest.erase(0, 9);
         if (rest.empty() || rest[0] != '/')
-            return failWith("file address names another host");
+            return refuse("file address names another host");
         auto decoded = percentDecode(rest);
         if (!decoded)
-            return failWith("malformed file address");
+            return refuse("malformed file address");
         path = *decoded;
     } else {
-        return failWith("address scheme not supported");
+        return refuse("address scheme not supported");
     }
+    target.path = std::move(path);
+    return target;
+}
 
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return failWith("no such file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return failWith("cannot open the file");
-    auto bytes = std::make_shared<Bytes>();
-    const auto size = fs::file_size(path, ec);
-    if (!ec)
-        bytes->reserve(static_cast<std::size_t>(size));
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return failWith("read error");
-    finish(std::move(bytes));
+void Loader::request(const std::string& address, BytesDone done) {
+    ++shared_->inFlight;
+    const Target target = resolve(address);
+    if (target.web) {
+        WebRequest web;
+        web.address = address;
+        startWeb(web,
+                 [address, shared = shared_, done = std::move(done), this](const WebReply& reply) mutable {
+                     if (!reply.ok())
+                         logFailure(address, reply.error);
+                     finishNow([shared, done = std::move(done), body = reply.body] {
+                         if (!shared->alive)
+                             return;
+                         --shared->inFlight;
+                         done(body);
+                     });
+                 });
+        return;
+    }
+    // Every result goes through the queue, so no callback ever runs inside the request.
+    const std::uint64_t ticket = takeTicket();
+    std::string why = target.refused;
+    std::shared_ptr<const Bytes> bytes;
+    if (why.empty())
+        bytes = readFile(target.path, why);
+    if (!bytes)
+        logFailure(address, why);
+    finishInTurn(ticket, [shared = shared_, done = std::move(done), bytes = std::move(bytes)] {
+        if (!shared->alive)
+            return;
+        --shared->inFlight;
+        done(bytes);
+    });
 }
 
 void Loader::send(WebRequest request, ReplyDone done) {
@@ -277,48 +429,30 @@ Loader::PictureSize Loader::pictureSize(const Bytes& bytes) {
     return {};
 }
 
-std::shared_ptr<const Bitmap> Loader::decodeImage(const Bytes& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
+std::shared_ptr<Bitmap> Loader::decodeQuietly(const Bytes& bytes, std::string& why) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        why = "no picture in the bytes";
         return nullptr;
+    }
     // The decoders allocate what the header states before they look at the pixels.
     const PictureSize size = pictureSize(bytes);
     if (size.width <= 0 || size.height <= 0) {
-        log("runtime", "picture refused: its header states no size");
+        why = "picture refused: its header states no size";
         return nullptr;
     }
     if (size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
-        log("runtime", "picture refused: " + std::to_string(size.width) + " x " +
-                           std::to_string(size.height) + " pixels is larger than " +
-                           std::to_string(kMaxPictureSide) + " on a side");
+        why = "picture refused: " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+              " pixels is larger than " + std::to_string(kMaxPictureSide) + " on a side";
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw)
-        return nullptr;
-    if (!IMG_isPNG(rw) && !IMG_isJPG(rw)) {
-        SDL_RWclose(rw);
-        return nullptr;
-    }
-    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
-    if (!decoded)
-        return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba)
-        return nullptr;
-    auto image = std::make_shared<Bitmap>();
-    image->width = rgba->w;
-    image->height = rgba->h;
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    image->rgba.resize(row * static_cast<std::size_t>(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(
-            image->rgba.data() + row * static_cast<std::size_t>(y),
-            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch, row);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    return picture_decoder::decode(bytes.data(), bytes.size(), picture_decoder::Road::Fastest, why);
+}
+
+std::shared_ptr<Bitmap> Loader::decodeImage(const Bytes& bytes) {
+    std::string why;
+    auto image = decodeQuietly(bytes, why);
+    if (!image && why.rfind("picture refused", 0) == 0)
+        log("runtime", why);
     return image;
 }
 

@@ -32,13 +32,17 @@ namespace platform {
 //   anything else                       -> refused
 //
 // Completion: never inside the requesting call. The result is posted to the MainQueue and so arrives
-// on the main thread when the loop drains it in a later frame. File loads complete in request order.
+// on the main thread when the loop drains it (in a later frame, or between frames while the frame driver
+// waits on the queue). File loads complete in request order: pictures are read and decoded on worker
+// threads, several at once, and a load finished early waits until every file load asked for before it
+// has completed.
 // Failure (missing file, refused address, HTTP status >= 400, timeout, over-size body, undecodable
 // image or one larger than kMaxPictureSide on a side, malformed XML or XML nested deeper than
 // kMaxXmlDepth elements): the callback gets null and the address is logged on channel "runtime".
 //
 // Web transfers are driven by pump(), which the main loop calls once a frame. A callback whose request
-// was still running when the Loader is destroyed is not called.
+// was still running when the Loader is destroyed is not called; the destructor waits for decodes that
+// are running and drops those not started.
 class Loader {
   public:
     using Bytes = std::vector<std::uint8_t>;
@@ -49,7 +53,15 @@ class Loader {
     static constexpr int kMaxXmlDepth = 64;
     using BytesDone = std::function<void(std::shared_ptr<const Bytes>)>;
     using TextDone = std::function<void(std::shared_ptr<const std::string>)>;
-    using ImageDone = std::function<void(std::shared_ptr<const Bitmap>)>;
+    // The picture is the callback's own (nobody else holds it): its pixels may be moved on.
+    using ImageDone = std::function<void(std::shared_ptr<Bitmap>)>;
+    // A picture load's outcome: the picture, or null with `read` telling whether the bytes were had
+    // (false: the address could not be read; true: the bytes are not a usable picture).
+    struct Picture {
+        std::shared_ptr<Bitmap> image;
+        bool read = false;
+    };
+    using PictureDone = std::function<void(Picture)>;
     using XmlDone = std::function<void(std::shared_ptr<const pugi::xml_document>)>;
     using ReplyDone = std::function<void(const WebReply&)>;
 
@@ -72,8 +84,9 @@ class Loader {
 
     void loadBytes(const std::string& address, BytesDone done);
     void loadText(const std::string& address, TextDone done);
-    // PNG or JPEG, decoded into straight-alpha RGBA.
+    // PNG or JPEG, decoded into straight-alpha RGBA on a worker thread.
     void loadImage(const std::string& address, ImageDone done);
+    void loadPicture(const std::string& address, PictureDone done);
     // Null when the document is not well-formed.
     void loadXml(const std::string& address, XmlDone done);
 
@@ -89,7 +102,7 @@ class Loader {
 
     // Decoders used by the loads, public for the layers that already hold the bytes. A picture or
     // document refused for its size or its depth is logged on channel "runtime".
-    static std::shared_ptr<const Bitmap> decodeImage(const Bytes& bytes);
+    static std::shared_ptr<Bitmap> decodeImage(const Bytes& bytes);
     static std::shared_ptr<const pugi::xml_document> parseXml(const Bytes& bytes);
     // The width and height a PNG or JPEG header states, or {0, 0} when the header cannot be read.
     struct PictureSize {
@@ -100,9 +113,26 @@ class Loader {
 
   private:
     struct Shared;
+    // Where an address leads: a web address, a file, or nowhere (`refused` says why).
+    struct Target {
+        bool web = false;
+        std::filesystem::path path;
+        std::string refused;
+    };
+    Target resolve(const std::string& address) const;
 
     void request(const std::string& address, BytesDone done);
     void startWeb(const WebRequest& request, ReplyDone finish);
+    // Decodes on a worker; `done` then runs on the main thread in the ticket's turn.
+    void decodeLater(std::uint64_t ticket, std::string address, std::filesystem::path path,
+                     std::shared_ptr<const Bytes> bytes, PictureDone done);
+    // A result in the file loads' order, and one outside it (web loads).
+    std::uint64_t takeTicket();
+    void finishInTurn(std::uint64_t ticket, std::function<void()> task);
+    void finishNow(std::function<void()> task);
+
+    // Decodes the stated size's check and the picture, without logging; `why` says why on failure.
+    static std::shared_ptr<Bitmap> decodeQuietly(const Bytes& bytes, std::string& why);
 
     MainQueue& queue_;
     std::filesystem::path packageDir_;
@@ -111,6 +141,7 @@ class Loader {
     std::filesystem::path caFile_;
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<WebTransfers> web_;
+    std::unique_ptr<class DecodeWorkers> workers_;  // last: its destructor waits for running decodes
 };
 
 }  // namespace platform

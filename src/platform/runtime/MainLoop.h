@@ -59,6 +59,7 @@ class MainLoop {
 
     Clock& clock() const { return clock_; }
     NativeStage& stage() const { return stage_; }
+    MainQueue& queue() const { return queue_; }
 
   private:
     Clock& clock_;

@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <optional>
 
+#include "platform/base/DecodeWorkers.h"
 #include "platform/base/Log.h"
+#include "platform/sound/SoundDecoder.h"
 #include "platform/sound/SoundMixer.h"
 
 namespace platform {
@@ -39,7 +44,8 @@ void onChannelFinished(int channel) {
 
 }  // namespace
 
-SoundSystem::SoundSystem(const Clock& clock, MainQueue& queue) {
+SoundSystem::SoundSystem(const Clock& clock, MainQueue& queue)
+    : queue_(queue), workers_(std::make_unique<DecodeWorkers>()) {
     std::string reason;
     if (gDeviceHeld) {
         reason = "the device is already held by another sound system";
@@ -75,6 +81,8 @@ SoundSystem::SoundSystem(const Clock& clock, MainQueue& queue) {
 }
 
 SoundSystem::~SoundSystem() {
+    life_.end();
+    workers_.reset();
     close();
 }
 
@@ -114,6 +122,55 @@ std::shared_ptr<const Sound> SoundSystem::load(const std::string& path) {
     std::vector<std::uint8_t> pcm(chunk->abuf, chunk->abuf + chunk->alen);
     Mix_FreeChunk(chunk);
     return std::make_shared<Sound>(std::move(pcm), mixer_->frameBytes(), mixer_->rate(), path);
+}
+
+void SoundSystem::loadLater(const std::string& path, LoadDone done) {
+    const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+    std::string why;
+    const int frameBytes = mixer_ ? mixer_->frameBytes() : 0;
+    const int channels = frameBytes / 2;
+    const std::optional<std::size_t> frames =
+        mixer_ && ogg && haveOggVorbisDecoder() && frameBytes == channels * 2
+            ? oggVorbisFrames(path, mixer_->rate(), channels, why)
+            : std::nullopt;
+    if (!frames) {
+        // The mixer's own loader, on the main thread: it converts other rates and formats, or says why not.
+        queue_.post(guarded(life_, [this, path, done = std::move(done)] { done(load(path)); }));
+        return;
+    }
+    // A long sound (a music track) decodes in parts on several workers, each into its own span of the
+    // sound's buffer; the part that finishes last hands the sound over.
+    struct Parts {
+        std::vector<std::uint8_t> pcm;
+        std::atomic<std::size_t> left{0};
+        std::atomic<bool> failed{false};
+    };
+    constexpr std::size_t kPartFrames = 5 * 44100;
+    const std::size_t count = std::clamp<std::size_t>(*frames / kPartFrames, 1, 4);
+    auto parts = std::make_shared<Parts>();
+    parts->pcm.resize(*frames * frameBytes);
+    parts->left = count;
+    queue_.expect();
+    auto finish = [this, owner = life_.owner(), path, done = std::move(done), parts, frameBytes,
+                   rate = mixer_->rate()]() mutable {
+        queue_.postExpected(guarded(owner, [this, path, done, parts, frameBytes, rate]() mutable {
+            if (parts->failed || !mixer_)
+                return done(load(path));
+            done(std::make_shared<Sound>(std::move(parts->pcm), frameBytes, rate, path));
+        }));
+    };
+    auto shared = std::make_shared<decltype(finish)>(std::move(finish));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t from = *frames * i / count, to = *frames * (i + 1) / count;
+        workers_->run([parts, shared, path, channels, from, to, frameBytes](bool run) {
+            std::string partWhy;
+            if (!run || !decodeOggVorbisPart(path, channels, from, to, parts->pcm.data() + from * frameBytes,
+                                             partWhy))
+                parts->failed = true;
+            if (--parts->left == 0)
+                (*shared)();
+        });
+    }
 }
 
 std::shared_ptr<SoundChannel> SoundSystem::play(const std::shared_ptr<const Sound>& sound,

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Lifetime.h"
 #include "platform/base/MainQueue.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
@@ -37,6 +39,11 @@ class SoundSystem {
 
     // Decodes a WAV or OGG file. Null, with a log line, when the file cannot be read or decoded.
     std::shared_ptr<const Sound> load(const std::string& path);
+    // The same, off the main thread where it can be: an Ogg Vorbis file is decoded on a worker thread
+    // straight into the sound's buffer, anything else by load() on the main thread. `done` runs on the main
+    // thread from the queue's drain, never inside this call; not at all when the system is destroyed first.
+    using LoadDone = std::function<void(std::shared_ptr<const Sound>)>;
+    void loadLater(const std::string& path, LoadDone done);
 
     // Starts a sound. Null when the system is unavailable, the sound is null or silent, or no mixer channel
     // can be had.
@@ -52,7 +59,10 @@ class SoundSystem {
     void close();
 
   private:
+    MainQueue& queue_;
     std::shared_ptr<SoundMixer> mixer_;
+    Lifetime life_;
+    std::unique_ptr<class DecodeWorkers> workers_;  // last: its destructor waits for running decodes
 };
 
 }  // namespace platform

@@ -65,57 +65,96 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::buildPages(bool rebuild) {
     pages_.clear();
     const std::size_t count = std::min(xmlPaths_.size(), highImages_.size());
     for (std::size_t i = 0; i < count; ++i) {
-        std::string image = highImages_[i];
+        auto page = std::make_shared<PendingPage>();
+        page->image = highImages_[i];
         if (rebuild && i < lowImages_.size())
-            image = lowImages_[i];
-        pending_.push_back({std::move(image), xmlPaths_[i]});
+            page->image = lowImages_[i];
+        page->xml = xmlPaths_[i];
+        pending_.push_back(std::move(page));
     }
-    loadNextPage();
+    // Every page's XML is asked for at once and the pictures a few pages ahead, so that they decode side by
+    // side; the pages are still made one after another in their order.
+    for (const auto& page : pending_) requestXml(page);
+    requestPictures();
+    makePages();
 }
 
-void VelmoraGameFrameworkAbstractAtlasDepositary::loadNextPage() {
-    if (pending_.empty()) {
-        trace({"Complete"});
-        loadLayoutTable();
-        return;
-    }
-    const PendingPage page = pending_.front();
+void VelmoraGameFrameworkAbstractAtlasDepositary::requestXml(const std::shared_ptr<PendingPage>& page) {
     const std::uint64_t generation = generation_;
     const platform::Owner alive = guard();
-    addons().asynLoadXML(
-        page.xml, [this, alive, generation, page](std::shared_ptr<const pugi::xml_document> xml) {
-            if (!alive.alive() || generation != generation_)
-                return;
-            // The loader's document is read as it is: no second text, no second parse.
-            if (!xml)
-                xml = std::make_shared<const pugi::xml_document>();
-            const std::string path = addons().getPathByScale(page.image);
-            if (!endsWith(path, ".png")) {
-                // Compressed GPU textures and image libraries have no loader here.
-                trace({name_, "Error", "Unsupported page picture", path});
-                pending_.erase(pending_.begin());
-                loadNextPage();
-                return;
-            }
-            addons().asyncLoadImage(
-                path, [this, alive, generation, path, xml](std::shared_ptr<const platform::Bitmap> image) {
-                    if (!alive.alive() || generation != generation_)
-                        return;
-                    if (!image) {
-                        pageFailed(path, "Page picture is not loaded");
-                        return;
-                    }
-                    auto texture = platform::display::Texture::fromImage(*image);
-                    if (!texture) {
-                        pageFailed(path, "Page texture is not made");
-                        return;
-                    }
-                    pages_.push_back(std::make_shared<const platform::display::TextureAtlas>(texture, *xml));
-                    addons().traceMemory();
-                    pending_.erase(pending_.begin());
-                    loadNextPage();
-                });
-        });
+    addons().asynLoadXML(page->xml,
+                         [this, alive, generation, page](std::shared_ptr<const pugi::xml_document> xml) {
+                             if (!alive.alive() || generation != generation_)
+                                 return;
+                             // The loader's document is read as it is: no second text, no second parse.
+                             page->doc = xml ? std::move(xml) : std::make_shared<const pugi::xml_document>();
+                             page->xmlDone = true;
+                             makePages();
+                         });
+}
+
+void VelmoraGameFrameworkAbstractAtlasDepositary::requestPictures() {
+    const std::size_t ahead = std::min(pending_.size(), kPicturesAhead);
+    for (std::size_t i = 0; i < ahead; ++i) {
+        const auto page = pending_[i];
+        if (page->pictureAsked)
+            continue;
+        page->pictureAsked = true;
+        page->path = addons().getPathByScale(page->image);
+        // Compressed GPU textures and image libraries have no loader here.
+        if (!endsWith(page->path, ".png"))
+            continue;
+        const std::uint64_t generation = generation_;
+        const platform::Owner alive = guard();
+        addons().asyncLoadImage(page->path,
+                                [this, alive, generation, page](std::shared_ptr<platform::Bitmap> image) {
+                                    if (!alive.alive() || generation != generation_)
+                                        return;
+                                    page->picture = std::move(image);
+                                    page->pictureDone = true;
+                                    makePages();
+                                });
+    }
+}
+
+void VelmoraGameFrameworkAbstractAtlasDepositary::makePages() {
+    // A page is made once its XML and its picture are in, and only after the pages before it.
+    while (!pending_.empty()) {
+        const std::shared_ptr<PendingPage> page = pending_.front();
+        if (!page->xmlDone || !page->pictureAsked)
+            return;
+        if (!endsWith(page->path, ".png")) {
+            trace({name_, "Error", "Unsupported page picture", page->path});
+            nextPage();
+            continue;
+        }
+        if (!page->pictureDone)
+            return;
+        if (!page->picture) {
+            pageFailed(page->path, "Page picture is not loaded");
+            return;
+        }
+        // The decoded pixels move into the texture: no copy on the way.
+        auto texture = platform::display::Texture::fromImage(std::move(*page->picture));
+        page->picture.reset();
+        if (!texture) {
+            pageFailed(page->path, "Page texture is not made");
+            return;
+        }
+        pages_.push_back(std::make_shared<const platform::display::TextureAtlas>(texture, *page->doc));
+        addons().traceMemory();
+        nextPage();
+    }
+    if (completing_ || layoutAsked_)
+        return;
+    layoutAsked_ = true;
+    trace({"Complete"});
+    loadLayoutTable();
+}
+
+void VelmoraGameFrameworkAbstractAtlasDepositary::nextPage() {
+    pending_.pop_front();
+    requestPictures();
 }
 
 void VelmoraGameFrameworkAbstractAtlasDepositary::pageFailed(const std::string& image,
@@ -127,8 +166,8 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::pageFailed(const std::string& 
         return;
     }
     // After the one rebuild a failing page is left out.
-    pending_.erase(pending_.begin());
-    loadNextPage();
+    nextPage();
+    makePages();
 }
 
 void VelmoraGameFrameworkAbstractAtlasDepositary::loadLayoutTable() {

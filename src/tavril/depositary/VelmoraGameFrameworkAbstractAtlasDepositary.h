@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,12 @@
 #include "tavril/VelmoraEventBus.h"
 #include "tavril/depositary/VirtualDisplayObject.h"
 
+namespace pugi {
+class xml_document;
+}
+namespace platform {
+struct Bitmap;
+}
 namespace platform::display {
 class Texture;
 class TextureAtlas;
@@ -21,8 +28,10 @@ class TextureAtlas;
 //
 // Loading starts in the constructor and runs through the add-ons' loaders (paths are package paths; every
 // "@" in a picture path becomes the resolution folder "x2"): the pages one after another, each XML then its
-// picture, then the layout table. One runtime frame after that (delayNative) the depositary sets
-// `completed` and sends "complete", exactly once, whatever failed on the way:
+// picture, then the layout table. The loads are asked for ahead (every XML, the pictures a few pages
+// ahead) so that the pictures decode side by side on the loader's workers; the pages are made in order. One
+// runtime frame after that (delayNative) the depositary sets `completed` and sends "complete", exactly once,
+// whatever failed on the way:
 // - an XML that cannot be loaded gives a page without regions;
 // - a picture that cannot be loaded or made into a texture is logged ("Error" and the file); the first
 //   such failure rebuilds every page once from the low-resolution list (the same list when none was
@@ -73,12 +82,25 @@ class VelmoraGameFrameworkAbstractAtlasDepositary : public VelmoraEventBus {
     std::shared_ptr<VirtualDisplayObject> getVirtualDisplayObjectByName(const std::string& className) const;
 
   private:
+    // Pictures asked for ahead of the page being made: enough to keep the decoders busy, few enough that
+    // decoded pages waiting for their turn hold little memory.
+    static constexpr std::size_t kPicturesAhead = 4;
+
     struct PendingPage {
         std::string image;
         std::string xml;
+        std::string path;  // the picture's path at the resolution in use
+        std::shared_ptr<const pugi::xml_document> doc;
+        std::shared_ptr<platform::Bitmap> picture;
+        bool xmlDone = false;
+        bool pictureAsked = false;
+        bool pictureDone = false;
     };
     void buildPages(bool rebuild);
-    void loadNextPage();
+    void requestXml(const std::shared_ptr<PendingPage>& page);
+    void requestPictures();
+    void makePages();
+    void nextPage();
     void pageFailed(const std::string& image, const std::string& what);
     void loadLayoutTable();
     void complete();
@@ -90,11 +112,12 @@ class VelmoraGameFrameworkAbstractAtlasDepositary : public VelmoraEventBus {
     std::vector<std::string> lowImages_;
     std::string layoutTablePath_;
     std::vector<AtlasPtr> pages_;
-    std::vector<PendingPage> pending_;
+    std::deque<std::shared_ptr<PendingPage>> pending_;
     bool rebuild_ = false;
     std::uint64_t generation_ = 0;  // a rebuild drops the loads of the build before
     bool completed_ = false;
     bool completing_ = false;
+    bool layoutAsked_ = false;
     std::shared_ptr<const nlohmann::json> table_;
     platform::Lifetime life_;
 };

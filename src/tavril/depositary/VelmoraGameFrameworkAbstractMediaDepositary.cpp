@@ -80,11 +80,12 @@ void VelmoraGameFrameworkAbstractMediaDepositary::ini() {
     VelmoraGameFrameworkAddons::instance().asyncLoadBytes(
         manifestPath_,
         platform::guarded(life_, [this](std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
-            if (!bytes)
+            if (!bytes) {
                 trace({name_, "Error", "Sound library is not loaded", manifestPath_});
-            else
-                manifestLoaded(std::string(bytes->begin(), bytes->end()));
-            complete();
+                complete();
+                return;
+            }
+            manifestLoaded(std::string(bytes->begin(), bytes->end()));
         }));
 }
 
@@ -110,18 +111,38 @@ VelmoraGameFrameworkAbstractMediaDepositary::readManifest(const std::string& tex
 
 void VelmoraGameFrameworkAbstractMediaDepositary::manifestLoaded(const std::string& text) {
     auto entries = readManifest(text, manifestPath_, name_);
-    if (!entries)
+    if (!entries) {
+        complete();
         return;
+    }
     loaded_ = true;
     system_ = soundSystem();
     auto& addons = VelmoraGameFrameworkAddons::instance();
-    for (const auto& [linkage, path] : *entries) {
-        auto sound = system_->load((addons.loader().packageDir() / path).string());
-        if (!sound) {
-            trace({name_, "Error", "Sound is not loaded", path});
-            continue;
-        }
-        sounds_[linkage] = std::move(sound);
+    // The sounds decode side by side; they are taken in the manifest's order once all are in.
+    auto results = std::make_shared<std::vector<std::shared_ptr<const platform::Sound>>>(entries->size());
+    auto left = std::make_shared<std::size_t>(entries->size());
+    auto names = std::make_shared<ManifestEntries>(std::move(*entries));
+    if (names->empty()) {
+        complete();
+        return;
+    }
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        const std::string path = (addons.loader().packageDir() / (*names)[i].second).string();
+        system_->loadLater(path, platform::guarded(life_, [this, results, left, names,
+                                                           i](std::shared_ptr<const platform::Sound> sound) {
+                               (*results)[i] = std::move(sound);
+                               if (--*left > 0)
+                                   return;
+                               for (std::size_t k = 0; k < names->size(); ++k) {
+                                   const auto& [linkage, file] = (*names)[k];
+                                   if (!(*results)[k]) {
+                                       trace({name_, "Error", "Sound is not loaded", file});
+                                       continue;
+                                   }
+                                   sounds_[linkage] = std::move((*results)[k]);
+                               }
+                               complete();
+                           }));
     }
 }
 

@@ -37,4 +37,24 @@ TEST(MainQueue, AcceptsPostsFromOtherThreads) {
     EXPECT_EQ(count, 1000);
 }
 
+TEST(MainQueue, OwedResultsAreCountedUntilPostedOrForgottenAndAWaitEndsWithAPost) {
+    platform::MainQueue q;
+    q.expect();
+    q.expect();
+    EXPECT_EQ(q.expected(), 2u);
+    EXPECT_FALSE(q.waitForTask(0)) << "nothing queued yet";
+    int ran = 0;
+    std::thread worker([&] { q.postExpected([&] { ++ran; }); });
+    // Far longer than the post takes: the wait ends with the post, not with the bound.
+    EXPECT_TRUE(q.waitForTask(60000));
+    worker.join();
+    EXPECT_EQ(q.expected(), 1u);
+    q.forget();
+    EXPECT_EQ(q.expected(), 0u);
+    q.forget();
+    EXPECT_EQ(q.expected(), 0u) << "never below zero";
+    q.clear();
+    EXPECT_EQ(ran, 0) << "cleared without running";
+}
+
 }  // namespace

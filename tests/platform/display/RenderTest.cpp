@@ -348,6 +348,40 @@ TEST_F(RenderTest, ScreenshotWritesTheRenderedFrameAsPng) {
     EXPECT_EQ(logged.size(), 2u);
 }
 
+TEST_F(RenderTest, APageUploadedWhenMadeDrawsTheSamePixelsAfterItsMemoryCopyIsFreed) {
+    // The same picture drawn twice: uploaded on its first draw, then uploaded as it is made.
+    auto img = std::make_shared<Image>(halvesTexture());
+    img->setPosition(30, 40);
+    img->setRotation(0.3f);
+    img->setScale(2.5f);
+    stage->addChild(img);
+    draw();
+    const platform::Bitmap lazily = renderer.readPixels();
+
+    Renderer::setPageTarget(&renderer);
+    auto texture = halvesTexture();
+    Renderer::setPageTarget(nullptr);
+    EXPECT_TRUE(texture->page()->pixels().empty()) << "the memory copy is freed when the page is made";
+    img->setTexture(texture);
+    draw();
+    const platform::Bitmap uploaded = renderer.readPixels();
+    ASSERT_FALSE(lazily.empty());
+    EXPECT_EQ(uploaded.rgba, lazily.rgba);
+    EXPECT_TRUE(isRed(surface.pixel(40, 60)));
+}
+
+TEST(RendererLifetime, ARendererThatGoesStopsBeingThePageTarget) {
+    {
+        SoftwareSurface surface(16, 16);
+        Renderer renderer(surface.renderer());
+        Renderer::setPageTarget(&renderer);
+        EXPECT_EQ(Renderer::pageTarget(), &renderer);
+    }
+    EXPECT_EQ(Renderer::pageTarget(), nullptr);
+    auto texture = solidTexture(8, 8, 0xFF0000FF);
+    EXPECT_FALSE(texture->page()->pixels().empty()) << "without a target the page waits for its first draw";
+}
+
 TEST(RendererLifetime, TexturesOutliveTheRendererWithoutKeepingItsCopy) {
     auto texture = solidTexture(8, 8, 0xFF0000FF);
     auto image = std::make_shared<Image>(texture);

@@ -12,6 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/NativeStage.h"
+#include "support/PngFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,6 +39,15 @@ struct LoaderFixture : ::testing::Test {
     LoaderFixture() {
         loader.setPackageDir(fixtures());
         loop.setLoader(&loader);
+    }
+    // Frames until every load has completed; pictures decode on the loader's workers, so the frames wait
+    // on the queue for what they owe (bounded: a lost result fails the test instead of hanging it).
+    void settle() {
+        for (int i = 0; i < 200 && loader.inFlight() > 0; ++i) {
+            queue.waitForTask(100);
+            loop.runFrame();
+        }
+        ASSERT_EQ(loader.inFlight(), 0u);
     }
     bool logged(const std::string& needle) const {
         for (const auto& l : logLines) {
@@ -81,7 +91,7 @@ TEST_F(LoaderFixture, CompletionsKeepRequestOrderAcrossKinds) {
     loader.loadXml("broken.xml", [&](auto doc) { order.push_back(doc ? "broken" : "broken:null"); });
     loader.loadText("app:/hello.txt", [&](auto text) { order.push_back(text ? "text" : "text:null"); });
     EXPECT_TRUE(order.empty());
-    loop.runFrame();
+    settle();
     EXPECT_EQ(order, (std::vector<std::string>{"bytes", "xml:atlas", "missing:null", "image", "broken:null",
                                                "text"}));
     EXPECT_TRUE(logged("broken.xml"));
@@ -140,7 +150,7 @@ TEST_F(LoaderFixture, RefusedOrMissingAddressesCallBackWithNullAndLogTheAddress)
 TEST_F(LoaderFixture, ImageIsDecodedToStraightRgba) {
     std::shared_ptr<const platform::Bitmap> image;
     loader.loadImage("pixels-2x2.png", [&](auto img) { image = img; });
-    loop.runFrame();
+    settle();
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 2);
     ASSERT_EQ(image->height, 2);
@@ -152,7 +162,7 @@ TEST_F(LoaderFixture, ImageIsDecodedToStraightRgba) {
     // Not a picture: null, and the address is logged.
     std::shared_ptr<const platform::Bitmap> notImage = std::make_shared<platform::Bitmap>();
     loader.loadImage("good.xml", [&](auto img) { notImage = img; });
-    loop.runFrame();
+    settle();
     EXPECT_FALSE(notImage);
     EXPECT_TRUE(logged("good.xml"));
 }
@@ -166,6 +176,64 @@ TEST_F(LoaderFixture, CallbacksOfADestroyedLoaderAreNotCalled) {
     }
     loop.runFrame();
     EXPECT_FALSE(called);
+}
+
+TEST_F(LoaderFixture, PicturesDecodedSideBySideStillCompleteInRequestOrder) {
+    // Large pictures first, small ones and plain files after: the later loads finish first and wait.
+    TempDir dir;
+    loader.setPackageDir(dir.path());
+    ASSERT_TRUE(writePatternPng(dir.path() / "large.png", 1500, 1500));
+    ASSERT_TRUE(writePatternPng(dir.path() / "medium.png", 600, 600));
+    ASSERT_TRUE(writePatternPng(dir.path() / "small.png", 3, 2));
+    std::ofstream(dir.path() / "note.txt") << "note";
+    std::ofstream(dir.path() / "broken.png") << "\x89PNG\r\n\x1a\n not really";
+    std::vector<std::string> order;
+    auto picture = [&](const std::string& name) {
+        loader.loadImage(name, [&order, name](std::shared_ptr<platform::Bitmap> image) {
+            order.push_back(image ? name + ":" + std::to_string(image->width) : name + ":null");
+        });
+    };
+    picture("large.png");
+    picture("medium.png");
+    picture("broken.png");
+    loader.loadText("note.txt", [&](auto text) { order.push_back(text ? *text : "note:null"); });
+    picture("small.png");
+    picture("missing.png");
+    loader.loadText("note.txt", [&](auto text) { order.push_back(text ? *text : "note:null"); });
+    settle();
+    EXPECT_EQ(order, (std::vector<std::string>{"large.png:1500", "medium.png:600", "broken.png:null", "note",
+                                               "small.png:3", "missing.png:null", "note"}));
+    // Each failure is one line naming its address; nothing else was lost.
+    EXPECT_TRUE(logged("load failed: broken.png (not a usable PNG or JPEG picture"));
+    EXPECT_TRUE(logged("load failed: missing.png (no such file)"));
+    EXPECT_EQ(queue.expected(), 0u);
+}
+
+TEST_F(LoaderFixture, ALoaderClosedWhileItsPicturesDecodeCallsNoneOfThemAndOwesNothing) {
+    TempDir dir;
+    ASSERT_TRUE(writePatternPng(dir.path() / "large.png", 1200, 1200));
+    int called = 0;
+    {
+        Loader closing(queue);
+        closing.setPackageDir(dir.path());
+        for (int i = 0; i < 12; ++i) closing.loadImage("large.png", [&](auto) { ++called; });
+        closing.loadText("missing.txt", [&](auto) { ++called; });
+    }
+    // The destructor waited for the running decodes and settled the others.
+    EXPECT_EQ(queue.expected(), 0u);
+    queue.drain();
+    EXPECT_EQ(called, 0);
+}
+
+TEST_F(LoaderFixture, ThePictureIsTheCallersOwnToMoveOn) {
+    std::shared_ptr<platform::Bitmap> image;
+    loader.loadImage("pixels-2x2.png",
+                     [&](std::shared_ptr<platform::Bitmap> img) { image = std::move(img); });
+    settle();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image.use_count(), 1) << "nobody else holds the pixels";
+    const platform::Bitmap moved = std::move(*image);
+    EXPECT_EQ(moved.rgba.size(), 16u);
 }
 
 // A PNG of the given stated size with an empty picture: only the header is sound.

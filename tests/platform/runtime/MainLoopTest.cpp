@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/NativeStage.h"
@@ -162,6 +163,56 @@ TEST_F(LoopFixture, DriverPacesAtTheFrameRateAndWaitsOnEventsAtRateZero) {
     EXPECT_EQ(source.waits, (std::vector<double>{platform::FrameDriver::kWaitSliceMs,
                                                  platform::FrameDriver::kWaitSliceMs}));
     EXPECT_EQ(sleeps.size(), 2u) << "waits go to the event source, not to sleep";
+}
+
+TEST_F(LoopFixture, WhileResultsAreOwedTheDriverHandlesThemAsTheyArriveNotAtTheNextFrame) {
+    std::vector<double> sleeps;
+    platform::FrameDriver driver(loop, [&](double ms) { sleeps.push_back(ms); });
+    stage.setFrameRate(1);  // a second between frames: the worker's post comes well inside it
+    std::thread worker;
+    std::uint64_t handledAfter = 0;
+    auto c = loop.onRender.connect([&](const FrameInfo& f) {
+        if (f.index != 0)
+            return;
+        queue.expect();
+        worker = std::thread([&] { queue.postExpected([&] { handledAfter = loop.pulsedFrames(); }); });
+    });
+    EXPECT_EQ(driver.runFor(2), 2u);
+    worker.join();
+    EXPECT_EQ(handledAfter, 1u) << "handled between the first frame and the second";
+    // The rest of the frame's time (the clock is the test's: none passed) is slept as usual.
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_NEAR(sleeps[0], 1000, 1e-9);
+}
+
+TEST_F(LoopFixture, APresentThatWaitsForTheRefreshPacesTheFramesAndOneThatDoesNotIsSlept) {
+    struct Case {
+        const char* what;
+        double presentMs;  // how long the render step's present holds the frame
+        double refreshHz;
+        std::size_t sleeps;  // after 4 frames (none after the last)
+    };
+    const Case cases[] = {
+        {"vsync at the frame rate: the present paces", 1000.0 / 60, 60, 1},
+        {"vsync offered but the present does not wait", 0, 60, 3},
+        {"no vsync", 5, 0, 3},
+        {"a refresh far above the frame rate: the sleep paces", 1000.0 / 144, 144, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> sleeps;
+        platform::FrameDriver driver(loop, [&](double ms) {
+            sleeps.push_back(ms);
+            clock.advance(ms);
+        });
+        driver.setPresentWaitsForRefresh(c.refreshHz);
+        stage.setFrameRate(60);
+        auto present = loop.onRender.connect([&](const FrameInfo&) { clock.advance(c.presentMs); });
+        const auto pulsed = loop.pulsedFrames();
+        EXPECT_EQ(driver.runFor(4), 4u);
+        EXPECT_EQ(loop.pulsedFrames() - pulsed, 4u) << "every frame pulses";
+        EXPECT_EQ(sleeps.size(), c.sleeps);
+    }
 }
 
 TEST_F(LoopFixture, QuitStopsTheDriverWithTheFirstRequestedCode) {

@@ -304,6 +304,42 @@ TEST_F(SoundSystemTest, ManySoundsAtOnceGrowTheMixerChannels) {
     ASSERT_TRUE(drainUntil([&] { return system_->activeChannels() == 0; }));
 }
 
+TEST_F(SoundSystemTest, AnEffectDecodesFromOggOffTheMainThreadAndPlaysToItsEnd) {
+    // The package's click (tools/oggpack), decoded on a worker, against the mixer's own decoder.
+    const std::string ogg = fs::absolute("fixtures/click.ogg").string();
+    std::shared_ptr<const platform::Sound> decoded;
+    bool answered = false;
+    system_->loadLater(ogg, [&](std::shared_ptr<const platform::Sound> sound) {
+        decoded = std::move(sound);
+        answered = true;
+    });
+    EXPECT_FALSE(answered) << "never inside the call";
+    ASSERT_TRUE(drainUntil([&] { return answered; }));
+    ASSERT_TRUE(decoded);
+    const auto reference = system_->load(ogg);
+    ASSERT_TRUE(reference);
+    EXPECT_NEAR(static_cast<double>(decoded->frames()), static_cast<double>(reference->frames()),
+                reference->frames() * 0.01);
+    EXPECT_GT(decoded->durationMs(), 20);
+    auto channel = system_->play(decoded);
+    ASSERT_TRUE(channel);
+    bool completed = false;
+    auto c = channel->onComplete([&] { completed = true; });
+    ASSERT_TRUE(drainUntil([&] { return completed; }));
+    EXPECT_EQ(channel->state(), SoundChannel::State::Completed);
+
+    // A file that cannot be decoded answers null, as load() does; a system gone first answers nothing.
+    std::shared_ptr<const platform::Sound> missing = reference;
+    system_->loadLater((dir_ / "missing.ogg").string(), [&](auto sound) { missing = std::move(sound); });
+    ASSERT_TRUE(drainUntil([&] { return missing == nullptr; }));
+    bool late = false;
+    system_->loadLater(ogg, [&](auto) { late = true; });
+    system_.reset();
+    platform::MainQueue::main().drain();
+    EXPECT_FALSE(late);
+    EXPECT_EQ(platform::MainQueue::main().expected(), 0u);
+}
+
 TEST_F(SoundSystemTest, ACompletionListenerCanPlayAgainAndDroppedHandlesKeepPlaying) {
     // The framework restarts a looping effect from its completion listener; the handle of the first play is
     // gone by then, and so is the caller's sound object.

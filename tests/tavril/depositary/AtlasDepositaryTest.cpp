@@ -3,6 +3,7 @@
 #include "DepositaryFixture.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
+#include "support/PngFile.h"
 #include "tavril/depositary/AddonsDepositary.h"
 
 namespace {
@@ -184,20 +185,47 @@ TEST_F(AtlasDepositary, APathWithTheResolutionPlaceholderLoadsFromTheHighResolut
     EXPECT_NE(depositary.getTexture("A0001"), nullptr);
 }
 
+TEST_F(AtlasDepositary, PagesDecodedSideBySideAreMadeInTheirOrderAlsoWhenOneFails) {
+    // The first page is large (its decode finishes last), the third is broken: the pages still come in
+    // their order, the broken one is left out after the one rebuild, and "Complete" comes once.
+    ASSERT_TRUE(writePatternPng(root_ / "package/dep/png/one.png", 1400, 1400));
+    write("dep/xml/one.xml", atlasXml({"AssetOne0001"}));
+    page("two", {"AssetTwo0001"}, "blue16x8.png");
+    page("three", {"AssetThree0001"}, "broken.png");
+    page("four", {"AssetFour0001"});
+    Atlas depositary("game", {"dep/xml/one.xml", "dep/xml/two.xml", "dep/xml/three.xml", "dep/xml/four.xml"},
+                     {"dep/png/one.png", "dep/png/two.png", "dep/png/three.png", "dep/png/four.png"});
+    int completes = 0;
+    auto c = countCompletes(depositary, completes);
+    ASSERT_TRUE(runUntil([&] { return depositary.completed(); }));
+    EXPECT_EQ(completes, 1);
+    EXPECT_TRUE(depositary.isRebuild());
+    std::vector<std::string> first;
+    for (const auto& atlas : depositary.getAtlases()) first.push_back(atlas->getNames().front());
+    EXPECT_EQ(first, (std::vector<std::string>{"AssetOne0001", "AssetTwo0001", "AssetFour0001"}));
+    EXPECT_EQ(depositary.getAtlases()[0]->page()->page()->width(), 1400);
+    EXPECT_EQ(count("Complete"), 1u);
+    EXPECT_EQ(count("game Error Page picture is not loaded dep/png/three.png"), 2u) << "once per build";
+}
+
 TEST_F(AtlasDepositary, TexturesHandedOutStayValidAcrossARebuild) {
     page("one", {"AssetKept0001"});
     write("dep/xml/two.xml", atlasXml({"B0001"}));  // its picture is missing: a rebuild follows
-    Atlas depositary("game", {"dep/xml/one.xml", "dep/xml/two.xml"}, {"dep/png/one.png", "dep/png/two.png"});
+    // The texture is taken when the second page's failure is logged: page one of the first build is made
+    // by then, and the rebuild has not yet released it.
     Atlas::TexturePtr kept;
-    auto& loader = VelmoraGameFrameworkAddons::instance().loader();
-    for (int i = 0; i < 100 && !kept; ++i) {
-        // One completion at a time, so the texture is taken before the second page fails.
-        loader.pump();
-        platform::MainQueue::main().drain();
-        kept = depositary.getTexture("AssetKept0001");  // answered from the pages made so far
-    }
-    ASSERT_NE(kept, nullptr);
-    ASSERT_FALSE(depositary.isRebuild());
+    bool rebuiltWhenTaken = true;
+    const Atlas* watched = nullptr;
+    platform::ScopedLogSink grab([&](std::string_view, std::string_view message) {
+        if (!kept && watched && message.find("Page picture is not loaded") != std::string_view::npos) {
+            kept = watched->getTexture("AssetKept0001");
+            rebuiltWhenTaken = watched->isRebuild();
+        }
+    });
+    Atlas depositary("game", {"dep/xml/one.xml", "dep/xml/two.xml"}, {"dep/png/one.png", "dep/png/two.png"});
+    watched = &depositary;
+    ASSERT_TRUE(runUntil([&] { return kept != nullptr; }));
+    ASSERT_FALSE(rebuiltWhenTaken);
     std::weak_ptr<platform::display::Texture::Page> page = kept->page();
     ASSERT_TRUE(runUntil([&] { return depositary.completed(); }));
     ASSERT_TRUE(depositary.isRebuild());

@@ -70,13 +70,20 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : headless_(options.headle
         SDL_QuitSubSystem(kSubsystems);
         throw SdlError(SdlError::Kind::NoWindow, "cannot create the window (" + why + ")");
     }
+    // A real window presents in step with the display's refresh, so a picture never tears.
     if (!headless_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_ && !headless_)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) {
         if (!headless_)
             log("runtime",
                 std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(
+            window_, -1,
+            headless_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_ && !headless_)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = true;
     }
     if (!renderer_) {
@@ -86,6 +93,16 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : headless_(options.headle
         SDL_QuitSubSystem(kSubsystems);
         throw SdlError(SdlError::Kind::NoRenderer, "cannot create a renderer (" + why + ")");
     }
+}
+
+double SdlWindow::presentRefreshHz() const {
+    SDL_RendererInfo info{};
+    if (headless_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))
+        return 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;  // a display that does not say
 }
 
 SdlWindow::~SdlWindow() {

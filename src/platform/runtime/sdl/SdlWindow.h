@@ -30,6 +30,7 @@ struct SdlWindowOptions {
 
 // The program's window and its SDL renderer. The window is resizable and portrait, sized to the design
 // aspect 768:1364 and fitted to the usable display area. The renderer is accelerated when available,
+// with vsync where it offers it (a real window's present then waits for the display's refresh), and
 // software otherwise (always software when headless, where the window keeps the design size 768x1364
 // since there is no screen to fit). Initialises SDL's video subsystem for its
 // lifetime. The constructor throws SdlError when there is no display or no renderer can be made.
@@ -48,6 +49,9 @@ class SdlWindow {
     int height() const;
     bool headless() const { return headless_; }
     bool softwareRenderer() const { return software_; }
+    // The refresh rate that present() waits for (vsync), or 0 when it does not wait (headless, or no
+    // vsync offered).
+    double presentRefreshHz() const;
 
     // The SDL id of the window (events carry it).
     std::uint32_t windowId() const;
