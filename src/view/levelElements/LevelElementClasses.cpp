@@ -1,12 +1,15 @@
 #include "view/levelElements/LevelElementClasses.h"
 
 // Each family's list, defined with the family. Adding a family: declare its list here and append it below.
+ClassEntries specialElementClasses();
+ClassEntries compositeElementClasses();
 
 ClassEntries levelElementClasses() {
     ClassEntries all;
     auto append = [&all](ClassEntries family) {
         for (auto& entry : family) all.push_back(std::move(entry));
     };
-    (void)append;
+    append(specialElementClasses());
+    append(compositeElementClasses());
     return all;
 }
