@@ -94,6 +94,8 @@ void PhysicsWorldController::collisionReaction(const BodyPtr& body1, const BodyP
     if (!r1)
         return;
     const auto names = r1->arrCollisionReactions();
+    if (names.empty())
+        return;
     if (auto e2 = model_->graphicOf(body2))
         if (auto r2 = e2->elementModel()) {
             const auto& other = r2->arrCollisionReactions();
@@ -121,6 +123,8 @@ void PhysicsWorldController::sensorReaction(const BodyPtr& body1, const BodyPtr&
     if (!r1)
         return;
     const auto names = r1->arrSensorReactions();
+    if (names.empty())
+        return;
     for (const auto& name : names) {
         if (name == "forceWind")
             model_->sensorReactionWind(body1, body2);

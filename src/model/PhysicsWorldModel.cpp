@@ -33,6 +33,13 @@ bool usableSize(double v) {
     return std::isfinite(v) && v > 0;
 }
 
+// Whether the link was made for this very body and not for a dead one whose address it now has: the
+// same owner, compared without taking a reference (this runs for every contact of every step).
+bool sameBody(const std::weak_ptr<platform::physics::Body>& linked,
+              const std::shared_ptr<platform::physics::Body>& body) {
+    return !linked.owner_before(body) && !body.owner_before(linked);
+}
+
 double finiteOr0(double v) {
     return std::isfinite(v) ? v : 0;
 }
@@ -84,7 +91,7 @@ PhysicsWorldModel::ElementPtr PhysicsWorldModel::graphicOf(const BodyPtr& body) 
     if (!body)
         return nullptr;
     auto it = links_.find(body.get());
-    if (it == links_.end() || it->second.body.lock() != body)
+    if (it == links_.end() || !sameBody(it->second.body, body))
         return nullptr;
     return it->second.graphic.lock();
 }
@@ -93,7 +100,7 @@ PhysicsWorldModel::ElementPtr PhysicsWorldModel::rootLeOf(const BodyPtr& body) c
     if (!body)
         return nullptr;
     auto it = links_.find(body.get());
-    if (it == links_.end() || it->second.body.lock() != body)
+    if (it == links_.end() || !sameBody(it->second.body, body))
         return nullptr;
     return it->second.rootLe.lock();
 }

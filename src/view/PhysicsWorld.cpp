@@ -187,15 +187,20 @@ void PhysicsWorld::update() {
             }
         }
         const auto contacts = body->contacts();
+        if (contacts.empty())
+            continue;
+        // The body's element is looked up once for all its contacts.
+        const auto graphic = model_->graphicOf(body);
+        const auto element = graphic ? graphic : model_->rootLeOf(body);
         for (const auto& contact : contacts) {
             if (!live(body))
                 break;
             if (!live(contact.other))
                 continue;
             if (contact.kind == physics::ContactKind::Sensor)
-                matchSensor(body, contact.other);
+                matchSensor(body, element, contact.other);
             else
-                matchCollision(body, contact.other);
+                matchCollision(body, graphic, contact.other);
         }
     }
 }
@@ -206,48 +211,60 @@ std::shared_ptr<ILevelElementModel> recordOf(const std::shared_ptr<LevelElement>
 }
 }  // namespace
 
-void PhysicsWorld::matchCollision(const BodyPtr& b1, const BodyPtr& b2) {
-    auto r1 = recordOf(model_->graphicOf(b1));
+void PhysicsWorld::matchCollision(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1,
+                                  const BodyPtr& b2) {
+    auto r1 = recordOf(e1);
     auto r2 = recordOf(model_->graphicOf(b2));
     if (!r1 || !r2)
         return;
-    const auto g1 = r1->arrFilterCollisionGroups();
-    const auto g2 = r2->arrFilterCollisionGroups();
+    const auto& g1 = r1->arrFilterCollisionGroups();
+    const auto& g2 = r2->arrFilterCollisionGroups();
     for (const auto& a : g1) {
         for (const auto& b : g2) {
             if (a.g <= 0 || a.g != b.g)
                 continue;
             if (!live(b1) || !live(b2))
                 return;
-            r1->setArrCollisionReactions(a.r);
-            r2->setArrCollisionReactions(b.r);
-            controller_->collisionReaction(b1, b2);
-            controller_->collisionReaction(b2, b1);
+            // Most contacts match the same group as on the step before: only a change is written.
+            if (r1->arrCollisionReactions() != a.r)
+                r1->setArrCollisionReactions(a.r);
+            if (r2->arrCollisionReactions() != b.r)
+                r2->setArrCollisionReactions(b.r);
+            // A side whose group names no reaction has nothing to run.
+            if (!a.r.empty())
+                controller_->collisionReaction(b1, b2);
+            if (!b.r.empty())
+                controller_->collisionReaction(b2, b1);
         }
     }
 }
 
-void PhysicsWorld::matchSensor(const BodyPtr& b1, const BodyPtr& b2) {
+void PhysicsWorld::matchSensor(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1,
+                               const BodyPtr& b2) {
     auto elementOf = [this](const BodyPtr& b) {
         auto le = model_->graphicOf(b);
         return le ? le : model_->rootLeOf(b);
     };
-    auto r1 = recordOf(elementOf(b1));
+    auto r1 = recordOf(e1);
     auto r2 = recordOf(elementOf(b2));
     if (!r1 || !r2)
         return;
-    const auto g1 = r1->arrFilterSensorGroups();
-    const auto g2 = r2->arrFilterSensorGroups();
+    const auto& g1 = r1->arrFilterSensorGroups();
+    const auto& g2 = r2->arrFilterSensorGroups();
     for (const auto& a : g1) {
         for (const auto& b : g2) {
             if (a.g <= 0 || a.g != b.g)
                 continue;
             if (!live(b1) || !live(b2))
                 return;
-            r1->setArrSensorReactions(a.r);
-            r2->setArrSensorReactions(b.r);
-            controller_->sensorReaction(b1, b2);
-            controller_->sensorReaction(b2, b1);
+            if (r1->arrSensorReactions() != a.r)
+                r1->setArrSensorReactions(a.r);
+            if (r2->arrSensorReactions() != b.r)
+                r2->setArrSensorReactions(b.r);
+            if (!a.r.empty())
+                controller_->sensorReaction(b1, b2);
+            if (!b.r.empty())
+                controller_->sensorReaction(b2, b1);
         }
     }
 }

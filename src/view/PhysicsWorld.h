@@ -73,8 +73,10 @@ class PhysicsWorld : public CompositeView {
   private:
     void subscribe();
     void placePicture(const BodyPtr& body, LevelElement& le);
-    void matchCollision(const BodyPtr& b1, const BodyPtr& b2);
-    void matchSensor(const BodyPtr& b1, const BodyPtr& b2);
+    // e1: the element of b1 as the scan found it for all of b1's contacts (its picture element for
+    // collisions; for sensors its picture element or else its root element).
+    void matchCollision(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1, const BodyPtr& b2);
+    void matchSensor(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1, const BodyPtr& b2);
     bool live(const BodyPtr& body) const;
 
     std::shared_ptr<PhysicsWorldModel> model_;

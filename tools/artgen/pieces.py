@@ -216,10 +216,14 @@ def rocket_horizontal():
 
 
 def rocket_vertical():
+    # The body is 54 x 105 with its centre at (33, 57.5) (the class trims 18 x 35 and moves the picture's
+    # pivot by (6, 5)): the rocket is drawn from its nose at the top down to its nozzle at y 110, the
+    # body's bottom, so it stands on what it rests on; the exhaust glow of the firing frames is below.
     b = defs(RED, CREAM, DARKIRON,
-             '<radialGradient id="hot" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fffbe0"/>'
+             '<radialGradient id="hot" cx="0.5" cy="0.3" r="0.6"><stop offset="0" stop-color="#fffbe0"/>'
              '<stop offset="0.5" stop-color="#ffb02e"/><stop offset="1" stop-color="#e2451f" stop-opacity="0"/></radialGradient>')
-    b += '''  <g stroke="#3b2415" stroke-width="3" stroke-linejoin="round">
+    b += '''  <g transform="translate(0 5) scale(1 0.78)">
+  <g stroke="#3b2415" stroke-width="3" stroke-linejoin="round">
     <path d="M18 92 L4 122 L4 132 L20 124 Z" fill="url(#red)"/>
     <path d="M54 92 L68 122 L68 132 L52 124 Z" fill="url(#red)"/>
     <path d="M24 122 H48 L52 134 H20 Z" fill="url(#diron)"/>
@@ -231,10 +235,12 @@ def rocket_vertical():
   <path d="M31 65 A6 6 0 0 1 37 61" fill="none" stroke="#ffffff" stroke-width="2" stroke-linecap="round"/>
   <rect x="20" y="46" width="5" height="74" rx="2.5" fill="#ffffff" opacity="0.55"/>
   <path d="M24 30 C26 22 30 15 34 10" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.45"/>
-  <ellipse cx="36" cy="135" rx="${6 + 6 * step(1, f)}" ry="${3 + 4 * step(1, f)}" fill="url(#hot)" opacity="${step(1, f) * (0.75 + 0.25 * sin(f * 2.3))}"/>
   <circle cx="36" cy="38" r="3" fill="#ffd23f" stroke="#3b2415" stroke-width="1.2" opacity="${0.3 + 0.7 * step(1, f) * (f % 2)}"/>
+  </g>
+  <ellipse cx="36" cy="${116 + 4 * step(1, f)}" rx="${6 + 6 * step(1, f)}" ry="${3 + 9 * step(1, f)}" fill="url(#hot)" opacity="${step(1, f) * (0.75 + 0.25 * sin(f * 2.3))}"/>
 '''
-    return svg(72, 140, b, 6, "vertical rocket pointing up, frame 1 at rest, 2-6 firing (nozzle glow); body 54 x 105")
+    return svg(72, 140, b, 6, "vertical rocket pointing up, frame 1 at rest, 2-6 firing (exhaust glow); body 54 x 105 "
+               "at (6, 5), the nozzle at its bottom (36, 110)")
 
 
 def rocket_fire(w, h, small):

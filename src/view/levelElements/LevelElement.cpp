@@ -17,15 +17,12 @@ bool usableSize(double v) {
 }  // namespace
 
 LevelElement::LevelElement(std::shared_ptr<IModel> aModel, std::shared_ptr<IController> aController)
-    : CompositeView(std::move(aModel), std::move(aController)) {
+    : CompositeView(std::move(aModel), std::move(aController)),
+      record_(std::dynamic_pointer_cast<ILevelElementModel>(this->aModel())) {
     setIsPhysicsObject(true);
 }
 
 LevelElement::~LevelElement() = default;
-
-std::shared_ptr<ILevelElementModel> LevelElement::elementModel() const {
-    return std::dynamic_pointer_cast<ILevelElementModel>(aModel());
-}
 
 void LevelElement::create(bool addToStage, platform::display::Sprite* ownContainer) {
     CompositeView::create(addToStage, ownContainer);

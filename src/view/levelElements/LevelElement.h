@@ -83,7 +83,8 @@ class LevelElement : public CompositeView, public ILevelElement {
 
     double widthMax() const override { return widthMax_; }
     double heightMax() const override { return heightMax_; }
-    std::shared_ptr<ILevelElementModel> elementModel() const override;
+    // The record (aModel as an element record), or null; the model never changes after construction.
+    std::shared_ptr<ILevelElementModel> elementModel() const override { return record_; }
     std::vector<std::shared_ptr<GameParticle>>& arrParticles() override { return arrParticles_; }
     double widthStart() const { return widthStart_; }
     void setWidthStart(double v) override { widthStart_ = v; }
@@ -126,6 +127,7 @@ class LevelElement : public CompositeView, public ILevelElement {
   private:
     void stopParticles();
 
+    std::shared_ptr<ILevelElementModel> record_;
     bool isCompositePart_ = false;
     bool includeForce_ = false;
     bool explActiveted_ = false;

@@ -6,6 +6,8 @@ ClassEntries animationClasses();
 ClassEntries explosionClasses();
 ClassEntries materialBlockClasses();
 ClassEntries structuralElementClasses();
+ClassEntries specialElementClasses();
+ClassEntries compositeElementClasses();
 
 ClassEntries levelElementClasses() {
     ClassEntries all;
@@ -18,5 +20,7 @@ ClassEntries levelElementClasses() {
     append(explosionClasses());
     append(materialBlockClasses());
     append(structuralElementClasses());
+    append(specialElementClasses());
+    append(compositeElementClasses());
     return all;
 }
