@@ -33,9 +33,14 @@ std::vector<Level>& levels() {
     return all;
 }
 
-LevelSession& session() {
-    static LevelSession s({false, TB_PACKAGE_DIR});
+// Made in main and gone before main returns, while the game's single objects still live.
+std::unique_ptr<LevelSession>& sessionSlot() {
+    static std::unique_ptr<LevelSession> s;
     return s;
+}
+
+LevelSession& session() {
+    return *sessionSlot();
 }
 
 void play(benchmark::State& state, Level* level) {
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
         }
         levels().push_back({f.stem().string(), *script, 0, 0, {}});
     }
+    sessionSlot() = std::make_unique<LevelSession>(LevelSession::Options{false, TB_PACKAGE_DIR});
     if (!session().start()) {
         std::fprintf(stderr, "bench_levels: %s\n", session().error().c_str());
         return 1;
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sessionSlot().reset();
 
     double lowest = -1;
     std::string slowest;
