@@ -115,8 +115,8 @@ bool LevelSession::start() {
     frames_ = game_->displayLayer()->frames().connect([this] { beforeTick(); });
     const bool up = frameUntil(
         [] {
-            return VelmoraGameFramework::exists() && !topScreen().empty() && !gateRunning() &&
-                   GameEngine::instance().packCount() > 0;
+            return VelmoraGameFramework::exists() && GameEngine::exists() && !topScreen().empty() &&
+                   !gateRunning() && GameEngine::instance().packCount() > 0;
         },
         START_FRAMES);
     if (!up)
