@@ -134,7 +134,7 @@ TEST(LevelRunner, AWindowWithoutADisplayIsRefusedClearly) {
 TEST(LevelRunner, APlayEndsAlikeOnEveryRun) {
     TempDir dir;
     const fs::path file = dir.path() / "play.txt";
-    std::ofstream(file) << "30 swipe 330 160 440 160\n130 tap 402 670\n";
+    std::ofstream(file) << "100 swipe 330 330 440 330\n250 tap 414 855\n";
     const std::regex last("(won|lost|running) tick=[0-9]+ stars=[0-3]");
     const Ran first = runner({"--level", LEVEL, "--script", file.string()});
     const Ran second = runner({"--level", LEVEL, "--script", file.string()});

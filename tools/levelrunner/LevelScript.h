@@ -16,8 +16,9 @@
 //   <tick> swipe <x1> <y1> <x2> <y2> [<ticks>]
 //
 // Ticks count the level's frames from 1 (the first tick after the level was built; 60 a second). A touch
-// due at tick T comes in just before tick T is played. Coordinates are design-space units (768 by 1364,
-// y down), where the level's elements stand as laid out.
+// due at tick T comes in just before tick T is played. Coordinates are points of the screen in design-space
+// units (768 by 1364, y down), where the player sees the elements: the play field sits 170 units lower, so
+// an element laid out at (x, y) shows at (x, y + 170).
 // - tap: the finger goes down at tick T and up at tick T + 1, at one point;
 // - swipe: down at (x1, y1) at tick T, moves in equal steps at each following tick and reaches (x2, y2) at
 //   tick T + <ticks> (6 when not given, 1 to 600), where it lifts.

@@ -1,5 +1,6 @@
 #include "LevelSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "controller/ApplicationFacade.h"
 #include "game/games/GameEngine.h"
 #include "model/LevelsManager.h"
+#include "model/PhysicsWorldModel.h"
 #include "platform/display/Stage.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Space.h"
@@ -115,8 +117,8 @@ bool LevelSession::start() {
     frames_ = game_->displayLayer()->frames().connect([this] { beforeTick(); });
     const bool up = frameUntil(
         [] {
-            return VelmoraGameFramework::exists() && GameEngine::exists() && !topScreen().empty() &&
-                   !gateRunning() && GameEngine::instance().packCount() > 0;
+            return VelmoraGameFramework::exists() && VelmoraSingleton<GameEngine>::exists() &&
+                   !topScreen().empty() && !gateRunning() && GameEngine::instance().packCount() > 0;
         },
         START_FRAMES);
     if (!up)
@@ -290,20 +292,40 @@ void LevelSession::touch(const LevelScript::Touch& t) {
 }
 
 std::vector<std::string> LevelSession::movingElements() const {
-    std::vector<std::string> out;
     auto field = ApplicationFacade::getInstance().gameArea();
     auto world = field ? std::dynamic_pointer_cast<PhysicsWorld>(field->physicsWorldView()) : nullptr;
-    if (!world || !world->space())
-        return out;
+    auto model = field ? std::dynamic_pointer_cast<PhysicsWorldModel>(field->physicsWorldModel()) : nullptr;
+    if (!world || !world->space() || !model)
+        return {};
+    // Each element once, in the order its first moving body was added, with how many of its bodies move.
+    std::vector<std::pair<std::shared_ptr<LevelElement>, int>> moving;
+    int loose = 0;
     for (const auto& body : world->space()->bodies()) {
         if (body->type() != platform::physics::BodyType::Dynamic)
             continue;
         const auto v = body->velocity();
         if (std::hypot(v.x, v.y) <= MOVING_SPEED && std::fabs(body->angularVelocity()) <= MOVING_SPIN)
             continue;
-        auto element = body->owner<LevelElement>();
-        out.push_back(element ? element->className() + " '" + element->id() + "'" : "a body of no element");
+        auto element = model->graphicOf(body);
+        if (!element)
+            element = model->rootLeOf(body);
+        if (!element) {
+            ++loose;
+            continue;
+        }
+        auto it =
+            std::find_if(moving.begin(), moving.end(), [&](const auto& m) { return m.first == element; });
+        if (it == moving.end())
+            moving.emplace_back(element, 1);
+        else
+            ++it->second;
     }
+    std::vector<std::string> out;
+    for (const auto& [element, bodies] : moving)
+        out.push_back(element->className() + " '" + element->id() + "'" +
+                      (bodies > 1 ? " (" + std::to_string(bodies) + " bodies)" : ""));
+    if (loose > 0)
+        out.push_back(std::to_string(loose) + (loose > 1 ? " bodies" : " body") + " of no element");
     return out;
 }
 

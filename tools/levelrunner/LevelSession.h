@@ -32,9 +32,9 @@ class GameArea;
 //
 // A play goes to the level screen of the key's house and level, as the level grid does, and counts the
 // level's ticks from its first one (tick 1). The script's touches enter through the stage's touch input
-// just before the tick they are due at, at their design-space points. The play ends on the tick at which
-// the level's result ("level_completed") is delivered, or, undecided, 30 simulated seconds after the last
-// touch lifted.
+// (as the window's mouse does) just before the tick they are due at, at their design-space screen points. The
+// play ends on the tick at which the level's result ("level_completed") is delivered, or, undecided, 30
+// simulated seconds after the last touch lifted.
 class LevelSession {
   public:
     struct Options {
