@@ -55,6 +55,16 @@ std::string topScreen() {
     return forms.back()->formStructure()->name();
 }
 
+// The house and level numbers of a level key, both from 1.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> houseAndLevel(const std::string& key) {
+    static const std::regex form("AssetHouse_([1-9][0-9]{0,3})_Level_([1-9][0-9]{0,3})");
+    std::smatch m;
+    if (!std::regex_match(key, m, form))
+        return std::nullopt;
+    return std::make_pair(static_cast<std::uint32_t>(std::stoul(m[1].str())),
+                          static_cast<std::uint32_t>(std::stoul(m[2].str())));
+}
+
 }  // namespace
 
 LevelSession::LevelSession(Options options) : options_(std::move(options)) {
@@ -127,13 +137,11 @@ bool LevelSession::start() {
 }
 
 bool LevelSession::knows(const std::string& key) {
-    static const std::regex form("AssetHouse_([1-9][0-9]{0,3})_Level_([1-9][0-9]{0,3})");
-    std::smatch m;
     auto unknown = [&](const std::string& why) { return fail("unknown level '" + key + "': " + why); };
-    if (!std::regex_match(key, m, form))
+    const auto number = houseAndLevel(key);
+    if (!number)
         return unknown("a level key reads \"AssetHouse_<house>_Level_<level>\"");
-    const auto house = static_cast<std::uint32_t>(std::stoul(m[1].str()));
-    const auto level = static_cast<std::uint32_t>(std::stoul(m[2].str()));
+    const auto [house, level] = *number;
     auto& engine = GameEngine::instance();
     if (house > engine.packCount())
         return unknown("the game has " + std::to_string(engine.packCount()) + " houses");
@@ -170,12 +178,10 @@ std::optional<LevelSession::Outcome> LevelSession::run(const std::string& key, c
         return std::nullopt;
     }
 
-    const std::regex form("AssetHouse_([0-9]+)_Level_([0-9]+)");
-    std::smatch m;
-    std::regex_match(key, m, form);
+    const auto [house, level] = *houseAndLevel(key);
     auto& engine = GameEngine::instance();
-    engine.setCurrent_pack(static_cast<std::uint32_t>(std::stoul(m[1].str()) - 1));
-    engine.setCurrent_level(static_cast<std::uint32_t>(std::stoul(m[2].str()) - 1));
+    engine.setCurrent_pack(house - 1);
+    engine.setCurrent_level(level - 1);
 
     VelmoraEnvironment env = VelmoraEnvironment::current();
     auto engineRandom = std::make_shared<std::mt19937_64>(SEED);
@@ -198,7 +204,9 @@ std::optional<LevelSession::Outcome> LevelSession::run(const std::string& key, c
     play_.reset();
     if (!ended || done.left) {
         fail(done.left ? "the level screen left before the level was decided"
-                       : "the level did not start (no tick of its play field)");
+             : application_->mainLoop().quitRequested()
+                 ? "the window was closed before the level was decided"
+                 : "the level did not start (no tick of its play field)");
         return std::nullopt;
     }
     return done.outcome;

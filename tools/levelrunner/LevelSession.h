@@ -112,7 +112,6 @@ class LevelSession {
     std::unique_ptr<app::Game> game_;
     platform::Connection frames_;
     std::optional<Play> play_;
-    std::uint64_t seed_ = 0;
     bool pacedStarted_ = false;
     std::chrono::steady_clock::time_point pacedReal_;
     double pacedClock_ = 0;
