@@ -12,7 +12,10 @@ namespace app {
 namespace fs = std::filesystem;
 
 Application::Application(AppOptions options, std::ostream& err)
-    : options_(std::move(options)), err_(err), loop_(*clock_, stage_) {
+    : Application(std::move(options), err, std::make_shared<platform::SteadyClock>()) {}
+
+Application::Application(AppOptions options, std::ostream& err, std::shared_ptr<platform::Clock> clock)
+    : options_(std::move(options)), err_(err), clock_(std::move(clock)), loop_(*clock_, stage_) {
     windowFactory_ = [](const platform::SdlWindowOptions& o) {
         return std::make_unique<platform::SdlWindow>(o);
     };

@@ -39,6 +39,9 @@ class Application {
     static constexpr unsigned char kClearRed = 0xA8, kClearGreen = 0xCC, kClearBlue = 0x8A;
 
     explicit Application(AppOptions options, std::ostream& err = std::cerr);
+    // Runs the frames on `clock` instead of the wall clock (the level runner steps a manual clock by one
+    // frame at a time).
+    Application(AppOptions options, std::ostream& err, std::shared_ptr<platform::Clock> clock);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -80,7 +83,7 @@ class Application {
 
     AppOptions options_;
     std::ostream& err_;
-    std::shared_ptr<platform::SteadyClock> clock_ = std::make_shared<platform::SteadyClock>();
+    std::shared_ptr<platform::Clock> clock_;
     platform::NativeStage stage_;
     platform::MainLoop loop_;
     platform::Loader loader_;

@@ -21,7 +21,7 @@
 
 namespace app {
 
-Game::Game(Application& application) : app_(application) {}
+Game::Game(Application& application, bool draw) : app_(application), draw_(draw) {}
 
 Game::~Game() {
     for (auto& c : connections_) c.disconnect();
@@ -62,7 +62,7 @@ void Game::start() {
     // frame, once everything below is wired.
     preloader_ = std::make_unique<Preloader>(runtimeStage, loop.onNativeFrame);
 
-    if (window) {
+    if (window && draw_) {
         renderer_ = std::make_shared<platform::display::Renderer>(window->renderer());
         // Pages go to the window's renderer as they are made; no memory copy waits for a first draw.
         platform::display::Renderer::setPageTarget(renderer_.get());

@@ -33,7 +33,9 @@ class GameDisplayLayer;
 //      exposed or resized it draws in full, also while paused (frame rate 0, layer stopped).
 class Game {
   public:
-    explicit Game(Application& application);
+    // With `draw` false the display layer gets no renderer: frames run but nothing is drawn (headless runs
+    // that only need the game's state, such as the level runner's).
+    explicit Game(Application& application, bool draw = true);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -53,6 +55,7 @@ class Game {
     std::shared_ptr<platform::SoundSystem> sound_;
     std::unique_ptr<Preloader> preloader_;
     std::vector<platform::Connection> connections_;
+    bool draw_ = true;
     bool musicTimerAdded_ = false;
 };
 

@@ -5,7 +5,9 @@
 #include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
 
 using namespace gameplay_test;
+using ::testing::Contains;
 using ::testing::ElementsAreArray;
+using ::testing::Not;
 
 namespace {
 
@@ -118,6 +120,22 @@ TEST_F(LevelBuild, TheCurrentPackAndLevelBuildTheirRecordsInOrderWithTheRecordsT
     std::vector<std::string> classes;
     for (const auto& child : expected) classes.push_back(child->className().substr(5));
     EXPECT_THAT(asked, ElementsAreArray(classes));
+}
+
+// The builder names the level "House_<h>_Level_<l>"; the table is asked for it with "Asset" in front.
+TEST_F(LevelBuild, TheLevelsNameIsLookedUpWithAssetInFront) {
+    auto& manager = VelmoraGameFrameworkDepositaryManager::instance();
+    std::vector<std::string> asked;
+    ScreensRepository::getInstance().setSources(
+        [&](const std::string& name) {
+            asked.push_back(name);
+            return manager.getVirtualDisplayObjectByName(name);
+        },
+        [&](const std::string& cl) { return manager.getTextures(std::string(GameDepositary::NAME), cl); });
+    playLevel(1, 6);
+    EXPECT_EQ(LevelsManager::getInstance().getFullLevelName(), "House_2_Level_7");
+    EXPECT_THAT(asked, Contains("AssetHouse_2_Level_7"));
+    EXPECT_THAT(asked, Not(Contains("House_2_Level_7")));
 }
 
 TEST_F(LevelBuild, ALevelBeyondTheTableIsEmpty) {

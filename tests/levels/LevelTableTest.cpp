@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <pugixml.hpp>
+#include <set>
 
 #include "levels/ShippedLevelAssets.h"
+#include "model/GameElementsRepository.h"
 
 using namespace levels_test;
 using json = nlohmann::json;
@@ -17,12 +20,18 @@ class LevelTable : public ShippedLevelAssets {
         ASSERT_TRUE(runUntil([&] { return game->completed(); }, 2000));
         table = committedTable();
         ASSERT_TRUE(table.is_object()) << "assets/data/layouts/levels.json is not a JSON object";
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((std::string(TB_SOURCE_DIR) + "/assets/data/GameElements.xml").c_str()));
+        for (const auto& [name, record] : GameElementsRepository::read(doc)) defined.insert(name);
+        ASSERT_FALSE(defined.empty());
     }
     std::vector<std::string> violations(const json& t) const {
-        return LevelTableValidator::check(t, picturesOf(*game));
+        return LevelTableValidator::check(t, picturesOf(*game),
+                                          [this](const std::string& cls) { return defined.count(cls) > 0; });
     }
     std::unique_ptr<GameDepositary> game;
     json table;
+    std::set<std::string> defined;  // the classes of the shipped element definitions
 };
 
 TEST_F(LevelTable, EveryEntryMeetsTheRulesOfTheTable) {
@@ -81,6 +90,20 @@ TEST_F(LevelTable, EachSeededFaultIsFound) {
         {"no explosive", [&](json& t) { t[h14]["ch"].erase(4); }, "0 explosives, not 1 to 6"},
         {"a class without pictures", [&](json& t) { at(t, 5)["cl"] = "AssetLevelElementGhost"; },
          "no pictures of 'AssetLevelElementGhost'"},
+        {"a class without a definition", [&](json& t) { at(t, 5)["cl"] = "AssetLevelElementGhost"; },
+         "no element definition of 'LevelElementGhost'"},
+        {"a spawner of a class without a definition",
+         [&](json& t) {
+             t[h14]["ch"].push_back(spawner("random_AssetLevelElementGhost_inteval1f0_force0", 300, 1400));
+         },
+         "no element definition of 'LevelElementGhost'"},
+        {"a gap in a house",
+         [&](json& t) {
+             t["AssetHouse_2_Level_2"] = t[h14];
+             t["AssetHouse_2_Level_2"]["cl"] = "AssetHouse_2_Level_2";
+             t["AssetHouse_2_Level_2"]["n"] = "instance9";
+         },
+         "AssetHouse_2_Level_1: root: missing: the levels of house 2 run from 1 without gaps"},
         {"a text-field key", [&](json& t) { at(t, 3)["txt"] = "x"; }, "key 'txt' is not a record key"},
         {"a record key missing", [&](json& t) { at(t, 3).erase("dxX"); }, "no 'dxX'"},
         {"a button record", [&](json& t) { at(t, 3)["t"] = 1; }, "kind 't' is not 0"},

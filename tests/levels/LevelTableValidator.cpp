@@ -130,6 +130,7 @@ bool frameFits(const std::string& cls, double w, double h, double sx, double sy,
 struct Checker {
     const json& table;
     const LevelTableValidator::PictureSource& pictures;
+    const LevelTableValidator::DefinitionSource& definitions;
     std::vector<std::string> out;
     // Per kind, over the whole table: the first size and registration offset seen.
     struct Seen {
@@ -243,8 +244,14 @@ struct Checker {
         }
     }
 
+    void definition(const std::string& key, const std::string& at, const std::string& cl) {
+        if (definitions && !definitions(elementClass(cl)))
+            fail(key, at, "no element definition of '" + elementClass(cl) + "'");
+    }
+
     void picture(const std::string& key, const std::string& at, const json& c) {
         const std::string cl = text(c, "cl");
+        definition(key, at, cl);
         if (has(cl, "Composite"))
             return;
         auto frame = frameOf(cl);
@@ -299,6 +306,7 @@ struct Checker {
                 const std::string cl = m[1].str();
                 if (has(cl, "Composite") || !frameOf(cl))
                     fail(key, at, "the spawner names '" + cl + "', which has no pictures");
+                definition(key, at, cl);
             } else if (std::regex_match(p, m, interval)) {
                 ++intervals;
                 if (std::stoll(m[1].str()) == 0 && std::stoll(m[2].str()) == 0)
@@ -471,19 +479,24 @@ struct Checker {
 
 }  // namespace
 
-std::vector<std::string> LevelTableValidator::check(const json& table, const PictureSource& pictures) {
-    Checker checker{table, pictures, {}, {}, {}};
+std::vector<std::string> LevelTableValidator::check(const json& table, const PictureSource& pictures,
+                                                    const DefinitionSource& definitions) {
+    Checker checker{table, pictures, definitions, {}, {}, {}};
     if (!table.is_object()) {
         checker.fail("table", "root", "not a JSON object");
         return checker.out;
     }
     static const std::regex levelKey("AssetHouse_([1-3])_Level_([1-9]|1[0-9]|2[0-5])");
     std::map<std::string, std::string> rootNumbers;
+    std::map<int, std::set<int>> houses;
     for (const char* t : TEMPLATES)
         if (!table.contains(t))
             checker.fail(t, "root", "the template is missing");
     for (const auto& [key, record] : table.items()) {
-        const bool isLevel = std::regex_match(key, levelKey);
+        std::smatch m;
+        const bool isLevel = std::regex_match(key, m, levelKey);
+        if (isLevel)
+            houses[std::stoi(m[1].str())].insert(std::stoi(m[2].str()));
         if (!isLevel && !isTemplateKey(key)) {
             checker.fail(key, "root", "neither a level key nor a composite template");
             continue;
@@ -496,5 +509,13 @@ std::vector<std::string> LevelTableValidator::check(const json& table, const Pic
         else
             checker.templateEntry(key, record);
     }
+    // A house ends at its first missing level: a level after a gap is never reached.
+    for (const auto& [house, levels] : houses)
+        for (int n = 1; n < *levels.rbegin(); ++n)
+            if (!levels.count(n))
+                checker.fail("AssetHouse_" + std::to_string(house) + "_Level_" + std::to_string(n), "root",
+                             "missing: the levels of house " + std::to_string(house) +
+                                 " run from 1 without gaps, and " + std::to_string(*levels.rbegin()) +
+                                 " is there");
     return checker.out;
 }

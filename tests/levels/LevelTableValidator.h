@@ -32,7 +32,9 @@
 //   in their grammar, naming classes that have pictures, with the spawner at the scene's edge; nothing that
 //   the per-tick update would remove at once for lying too far beyond the stage, unless its name or class
 //   exempts it;
-// - pictures: every class named, spawned included, has pictures whose frame is the record's size.
+// - pictures: every class named, spawned included, has pictures whose frame is the record's size;
+// - definitions: every class named, spawned included, has an element definition;
+// - houses: each house's levels are numbered from 1 without gaps.
 class LevelTableValidator {
   public:
     struct Frame {
@@ -41,11 +43,14 @@ class LevelTableValidator {
     };
     // The frame size of a class's first picture in the game atlas, or nothing when it has none.
     using PictureSource = std::function<std::optional<Frame>(const std::string& className)>;
+    // Whether an element class (without "Asset") has an element definition.
+    using DefinitionSource = std::function<bool(const std::string& elementClass)>;
 
     static constexpr const char* TEMPLATES[] = {
         "AssetCompositeLevelElementSwing", "AssetCompositeLevelElementCannonLeft",
         "AssetCompositeLevelElementCannonRight", "AssetCompositeLevelElementSimpleBarrow",
         "AssetCompositeLevelElementBarrowTr"};
 
-    static std::vector<std::string> check(const nlohmann::json& table, const PictureSource& pictures);
+    static std::vector<std::string> check(const nlohmann::json& table, const PictureSource& pictures,
+                                          const DefinitionSource& definitions);
 };
