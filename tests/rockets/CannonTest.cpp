@@ -11,6 +11,7 @@
 #include "view/levelElements/cannons/LevelElementTrunkCannonRight.h"
 #include "view/levelElements/cannons/LevelElementWheelCannonBig.h"
 #include "view/levelElements/settings/AdapterCompositeCannon.h"
+#include "view/levelElements/settings/AdapterRegistry.h"
 
 namespace rockets_test {
 namespace {
@@ -201,6 +202,29 @@ TEST_F(CannonTest, AShellAtFullKickDoesNotPassThroughAThinBlock) {
         tick();
         ASSERT_LT(body(shell)->position().x, 268) << "tick " << i + 1;
     }
+}
+
+// The shell takes the bomb's behaviour by name, and its definition lights it when it meets a solid
+// element: not while it flies free.
+TEST_F(CannonTest, AShellIsLitWhenItMeetsASolidElement) {
+    // A stand-in that counts activations for the bomb's behaviour (kept for the rest of this program).
+    auto made = std::make_shared<std::vector<std::weak_ptr<physics_test::CountingAdapter>>>();
+    AdapterRegistry::add("AdapterLevelElementBomb", [made](const std::shared_ptr<LevelElement>& e) {
+        auto a = AdapterLevelElement::make<physics_test::CountingAdapter>(e);
+        made->push_back(a);
+        return std::static_pointer_cast<AdapterLevelElement>(a);
+    });
+    block("LevelElementStone192x64", 300, 400, 192, 64);
+    auto shell = place<LevelElementShellCannon>("LevelElementShellCannon", "shell", 370, 200, 40, 40);
+    ASSERT_EQ(made->size(), 1u);
+    auto adapter = made->front().lock();
+    ASSERT_TRUE(adapter);
+    EXPECT_EQ(shell->touchAction(), "");
+    EXPECT_TRUE(shell->closeTp());
+    tick(20);
+    EXPECT_EQ(adapter->activations, 0);
+    tick(40);
+    EXPECT_GT(adapter->activations, 0);
 }
 
 }  // namespace
