@@ -7,14 +7,19 @@
 #include "rockets/RocketsFixture.h"
 #include "view/levelElements/cannons/CompositeLevelElementCannonRight.h"
 #include "view/levelElements/cannons/LevelElementShellCannon.h"
-#include "view/levelElements/cannons/LevelElementTrunkCannonLeft.h"
 #include "view/levelElements/cannons/LevelElementTrunkCannonRight.h"
-#include "view/levelElements/cannons/LevelElementWheelCannonBig.h"
 #include "view/levelElements/settings/AdapterCompositeCannon.h"
 #include "view/levelElements/settings/AdapterRegistry.h"
 
 namespace rockets_test {
 namespace {
+
+// A wheel part as the composite family makes it: its definition gives it all it has.
+class Wheel : public LevelElement {
+  public:
+    Wheel(std::shared_ptr<IModel> m, std::shared_ptr<IController> c)
+        : LevelElement(std::move(m), std::move(c)) {}
+};
 
 class CannonTest : public RocketsFixture {
   public:
@@ -31,10 +36,8 @@ class CannonTest : public RocketsFixture {
         c->setClassName("AssetCompositeLevelElementCannonRight");
         trunk = make<LevelElementTrunkCannonRight>("LevelElementTrunkCannonRight", "trunk", -25.05, -46.4,
                                                    195, 164);
-        wheelLeft = make<LevelElementWheelCannonBig>("LevelElementWheelCannonBig", "wheelLeft", -30.15, 57.85,
-                                                     77, 77);
-        wheelRight =
-            make<LevelElementWheelCannonBig>("LevelElementWheelCannonBig", "wheelRight", 68.5, 57.85, 77, 77);
+        wheelLeft = make<Wheel>("LevelElementWheelCannonBig", "wheelLeft", -30.15, 57.85, 77, 77);
+        wheelRight = make<Wheel>("LevelElementWheelCannonBig", "wheelRight", 68.5, 57.85, 77, 77);
         c->add(trunk);
         if (parts > 1)
             c->add(wheelLeft);
@@ -69,7 +72,7 @@ class CannonTest : public RocketsFixture {
     }
 
     std::shared_ptr<LevelElementTrunkCannonRight> trunk;
-    std::shared_ptr<LevelElementWheelCannonBig> wheelLeft, wheelRight;
+    std::shared_ptr<Wheel> wheelLeft, wheelRight;
 };
 
 // Only the trunk fires it, never while the fuse burns; the shell leaves the muzzle; each touch after a
@@ -160,13 +163,9 @@ TEST_F(CannonTest, ACannonWithoutAPartIsLoggedAndDoesNothing) {
 TEST_F(CannonTest, TheRecoilIsOppositeToTheShellAtEveryTilt) {
     for (const bool right : {true, false}) {
         for (const double degrees : {0.0, 30.0, -30.0, 60.0, 150.0}) {
-            std::shared_ptr<LevelElement> t;
-            if (right)
-                t = place<LevelElementTrunkCannonRight>("LevelElementTrunkCannonRight", "trunk", 250, 250,
-                                                        195, 164, degrees);
-            else
-                t = place<LevelElementTrunkCannonLeft>("LevelElementTrunkCannonLeft", "trunk", 250, 250, 195,
-                                                       164, degrees);
+            // The shot is the same for either trunk: only the facing given counts.
+            auto t = place<LevelElementTrunkCannonRight>("LevelElementTrunkCannonRight", "trunk", 250, 250,
+                                                         195, 164, degrees);
             tick();
             const Vec2 v0 = body(t)->velocity();
             t->params().erase("lastCreatedEl");

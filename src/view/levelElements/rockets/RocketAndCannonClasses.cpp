@@ -4,9 +4,7 @@
 #include "view/levelElements/cannons/LevelElementRackCannonLeft.h"
 #include "view/levelElements/cannons/LevelElementRackCannonRight.h"
 #include "view/levelElements/cannons/LevelElementShellCannon.h"
-#include "view/levelElements/cannons/LevelElementTrunkCannonLeft.h"
 #include "view/levelElements/cannons/LevelElementTrunkCannonRight.h"
-#include "view/levelElements/cannons/LevelElementWheelCannonBig.h"
 #include "view/levelElements/rockets/CompositeLevelElementRocket.h"
 #include "view/levelElements/rockets/LevelElementFireRocket.h"
 #include "view/levelElements/rockets/LevelElementRocketHorizontal.h"
@@ -14,7 +12,8 @@
 #include "view/levelElements/rockets/LevelElementRocketWingMiddle.h"
 #include "view/levelElements/rockets/LevelElementRocketWingTop.h"
 
-// The rockets and cannons with their parts.
+// The rockets and the right cannon with their parts (the left cannon, its trunk and the wheels come with
+// the composite family).
 ClassEntries rocketAndCannonClasses() {
     const std::string p = Imports::LEVEL_ELEMENTS;
     return {
@@ -26,8 +25,6 @@ ClassEntries rocketAndCannonClasses() {
         elementClassEntry<LevelElementRocketWingMiddle>(p, "LevelElementRocketWingMiddle"),
         elementClassEntry<CompositeLevelElementCannonRight>(p, "CompositeLevelElementCannonRight"),
         elementClassEntry<LevelElementTrunkCannonRight>(p, "LevelElementTrunkCannonRight"),
-        elementClassEntry<LevelElementTrunkCannonLeft>(p, "LevelElementTrunkCannonLeft"),
-        elementClassEntry<LevelElementWheelCannonBig>(p, "LevelElementWheelCannonBig"),
         elementClassEntry<LevelElementRackCannonRight>(p, "LevelElementRackCannonRight"),
         elementClassEntry<LevelElementRackCannonLeft>(p, "LevelElementRackCannonLeft"),
         elementClassEntry<LevelElementShellCannon>(p, "LevelElementShellCannon"),
