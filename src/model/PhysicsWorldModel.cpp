@@ -630,7 +630,8 @@ void PhysicsWorldModel::createCannonShoot(const BodyPtr& body1, bool isRightSide
     const double r = finiteOr0(body1->angle());
     const double bw = body1->bounds().width();
     const double c = std::cos(r), s = std::sin(r);
-    const double x = t->x(), y = t->y();
+    // The muzzle is measured from the trunk's body, in space coordinates (170 below the picture's).
+    const double x = body1->position().x, y = body1->position().y;
     Vec2 recoil, shell, muzzle;
     if (isRightSide) {
         recoil = {-CANNON_RECOIL * c, -CANNON_RECOIL * s};
@@ -651,10 +652,15 @@ void PhysicsWorldModel::createCannonShoot(const BodyPtr& body1, bool isRightSide
     auto it = t->params().find("lastCreatedEl");
     if (it == t->params().end())
         return;
-    if (const auto* made = it->second.as<std::weak_ptr<IViewObject>>())
-        if (auto shellEl = std::dynamic_pointer_cast<LevelElement>(made->lock());
-            shellEl && !shellEl->isDead() && !shellEl->arrBodies().empty())
-            dispatch(GameEvents::APPLY_IMPULSE, ImpulseRequest{shellEl->arrBodies().front(), shell});
+    const auto* made = it->second.as<std::weak_ptr<IViewObject>>();
+    auto shellEl = made ? std::dynamic_pointer_cast<LevelElement>(made->lock()) : nullptr;
+    if (!shellEl || shellEl->isDead())
+        return;
+    if (shellEl->arrBodies().empty()) {
+        logLine("Error. PhysicsWorldModel: the cannon's shell has no body; it is not kicked");
+        return;
+    }
+    dispatch(GameEvents::APPLY_IMPULSE, ImpulseRequest{shellEl->arrBodies().front(), shell});
 }
 
 void PhysicsWorldModel::createLevelElementByParams(const std::string& newLeId, const ElementPtr& leFrom,

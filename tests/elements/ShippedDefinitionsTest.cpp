@@ -188,7 +188,9 @@ TEST_F(ShippedDefinitionsTest, OptionsThatBehavioursRelyOn) {
     for (const char* part : {"LevelElementTrunkCannonLeft", "LevelElementTrunkCannonRight",
                              "LevelElementWheelCannonBig", "LevelElementShellCannon"})
         EXPECT_EQ(get(part)->phType(), BodyType::Dynamic) << part;
-    EXPECT_EQ(get("LevelElementRocketHorizontal")->phType(), BodyType::Kinematic);
+    // The rockets run on their rail and kick up as moving bodies (their behaviour locks and unweights them).
+    EXPECT_EQ(get("LevelElementRocketHorizontal")->phType(), BodyType::Dynamic);
+    EXPECT_EQ(get("LevelElementRocketVertical")->phType(), BodyType::Dynamic);
     // Only blast sensors are in the blast group: another sensor (a pass-through element or a wind sensor)
     // would activate a safe with no distance recorded.
     for (const auto& name : store->definitionNames()) {

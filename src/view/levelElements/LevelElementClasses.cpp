@@ -8,6 +8,7 @@ ClassEntries materialBlockClasses();
 ClassEntries structuralElementClasses();
 ClassEntries specialElementClasses();
 ClassEntries compositeElementClasses();
+ClassEntries rocketAndCannonClasses();
 
 ClassEntries levelElementClasses() {
     ClassEntries all;
@@ -22,5 +23,6 @@ ClassEntries levelElementClasses() {
     append(structuralElementClasses());
     append(specialElementClasses());
     append(compositeElementClasses());
+    append(rocketAndCannonClasses());
     return all;
 }
