@@ -83,6 +83,8 @@ class LevelElement : public CompositeView, public ILevelElement {
 
     double widthMax() const override { return widthMax_; }
     double heightMax() const override { return heightMax_; }
+    void setWidthMax(double v) { widthMax_ = v; }
+    void setHeightMax(double v) { heightMax_ = v; }
     std::shared_ptr<ILevelElementModel> elementModel() const override;
     std::vector<std::shared_ptr<GameParticle>>& arrParticles() override { return arrParticles_; }
     double widthStart() const { return widthStart_; }
