@@ -6,6 +6,7 @@ ClassEntries animationClasses();
 ClassEntries explosionClasses();
 ClassEntries materialBlockClasses();
 ClassEntries structuralElementClasses();
+ClassEntries deviceElementClasses();
 
 ClassEntries levelElementClasses() {
     ClassEntries all;
@@ -18,5 +19,6 @@ ClassEntries levelElementClasses() {
     append(explosionClasses());
     append(materialBlockClasses());
     append(structuralElementClasses());
+    append(deviceElementClasses());
     return all;
 }

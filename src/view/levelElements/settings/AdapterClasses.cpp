@@ -3,6 +3,7 @@
 // Each adapter family's entries, defined with the family. Adding a family: declare its list here and
 // append it below.
 AdapterRegistry::Entries ropeAdapters();
+AdapterRegistry::Entries deviceAdapters();
 
 AdapterRegistry::Entries adapterClasses() {
     AdapterRegistry::Entries all;
@@ -11,5 +12,6 @@ AdapterRegistry::Entries adapterClasses() {
     };
     (void)append;
     append(ropeAdapters());
+    append(deviceAdapters());
     return all;
 }
