@@ -50,6 +50,10 @@ TEST_F(ResizableTest, EachStepReshapesTheSameBodyAndThePictureFollows) {
         EXPECT_FALSE(body->movementLocked());
         EXPECT_EQ(el->content()->currentFrame(), growFrames[i]);
         EXPECT_EQ(resizer(el)->startResize(), i + 1 < growFrames.size());
+        if (i > 0) {  // the first step moves the picture off its pivot after placing the body
+            EXPECT_NEAR(body->position().x, el->x(), 1e-3) << "the picture stands on the body";
+            EXPECT_NEAR(body->position().y, el->y() + 170, 1e-3);
+        }
     }
     tap(el);
     EXPECT_EQ(sounds.back(), "AssetSound18");
