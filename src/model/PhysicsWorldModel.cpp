@@ -403,6 +403,13 @@ PhysicsWorldModel::BodyPtr PhysicsWorldModel::createSimplePolygon(
     return body;
 }
 
+PhysicsWorldModel::BodyPtr PhysicsWorldModel::worldAnchor() {
+    if (!worldAnchor_)
+        worldAnchor_ = Body::create(physics::BodyType::Static);
+    dispatch(GameEvents::ADD_PHYSIC_OBJECT_TO_SPACE, worldAnchor_);
+    return worldAnchor_;
+}
+
 void PhysicsWorldModel::removeObjectFromList(const ElementPtr& le, bool destroy) {
     if (!le)
         return;
@@ -439,28 +446,26 @@ void PhysicsWorldModel::replaceWithBox(const BodyPtr& body, double w, double h, 
     auto shape = physics::Shape::box(w, h).with(model->material()).with(model->collisFilter());
     if (!shape.problem().empty())
         return;
-    // The old main body leaves with its joints; the element's other bodies (sensors) stay its own.
-    for (const auto& joint : body->joints()) releaseJoint(joint);
-    dispatch(GameEvents::REMOVE_PHUSIC_OBJECT_FROM_SPACE, body);
-    body->clearShapes();
-    auto fresh = Body::create(model->phType());
-    fresh->addShape(shape);
+    // The body itself is reshaped, so the joints on it keep holding it (and it stays the element's, for
+    // touches and contacts): it becomes what a fresh body of the definition would be, a rectangle with its
+    // top-left corner on the origin, at rest, free to move but not to turn.
+    body->replaceShapes({shape});
     if (model->alignNeed())
-        fresh->alignToCentreOfMass();
+        body->alignToCentreOfMass();
+    body->setType(model->phType());
+    body->setMovementLocked(false);
+    body->setVelocity({0, 0});
+    body->setAngularVelocity(0);
     auto& bodies = le->arrBodies();
-    auto it = std::find(bodies.begin(), bodies.end(), body);
-    if (it != bodies.end())
-        *it = fresh;
-    else
-        bodies.insert(bodies.begin(), fresh);
+    if (std::find(bodies.begin(), bodies.end(), body) == bodies.end())
+        bodies.insert(bodies.begin(), body);
     const Point off = pOff.value_or(Point{});
     le->setX(le->x() + off.x);
     le->setY(le->y() + off.y);
-    fresh->setPosition({le->x(), le->y() + SPACE_Y_OFFSET});
-    setGraphic(fresh, le);
-    fresh->setAngle(0);
-    dispatch(GameEvents::ADD_PHYSIC_OBJECT_TO_SPACE, fresh);
-    fresh->setRotationLocked(true);
+    body->setPosition({le->x(), le->y() + SPACE_Y_OFFSET});
+    body->setAngle(0);
+    dispatch(GameEvents::ADD_PHYSIC_OBJECT_TO_SPACE, body);
+    body->setRotationLocked(true);
 }
 
 void PhysicsWorldModel::correctSizeBox(const BodyPtr& body, double w, double h, std::optional<Point> pOff,

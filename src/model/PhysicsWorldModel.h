@@ -75,6 +75,9 @@ class PhysicsWorldModel : public Model,
     BodyPtr createSimplePolygon(const ElementPtr& le, double width, double height, double X, double Y,
                                 double rotation, std::optional<platform::physics::Material> material,
                                 platform::physics::BodyType bodyType, bool across, bool align);
+    // A static body without shapes at the space's origin, put into the space (again, after the space was
+    // emptied) at every call: what joints pin bodies to the world with.
+    BodyPtr worldAnchor();
     // Shows the object on the view; a level element then stands at its record's position and its adapter
     // gets this model.
     void addViewObjectToStage(const std::shared_ptr<platform::display::DisplayObject>& dob);
@@ -100,6 +103,11 @@ class PhysicsWorldModel : public Model,
                                     bool included, double impulsePow = 0);
 
     // --- resizing ---
+    // Box and rect: the body becomes one w by h rectangle with its top-left corner on its origin (the
+    // definition's material, filter and type), at rest, free to move but not to turn, at the element's
+    // position moved by pOff (plus 170 on y) with angle 0. The body stays the same, so its joints hold on.
+    // Circle: one circle of radius r about the origin, at most widthMax / 2 (beyond: widthMax / 2 - 2) and
+    // at least widthStart / 2; the element's pivot becomes the middle of its picture.
     void correctSizeBox(const BodyPtr& body, double w = 0, double h = 0,
                         std::optional<Point> pOff = std::nullopt, bool isEndResize = false);
     void correctSizeRect(const BodyPtr& body, double w = 0, double h = 0,
@@ -149,4 +157,5 @@ class PhysicsWorldModel : public Model,
     std::vector<ElementPtr> vecPhWorldElements_;
     std::vector<std::shared_ptr<platform::physics::Joint>> vecPhConstraint_;
     std::unordered_map<const Body*, BodyLink> links_;
+    BodyPtr worldAnchor_;
 };

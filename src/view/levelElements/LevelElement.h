@@ -83,6 +83,8 @@ class LevelElement : public CompositeView, public ILevelElement {
 
     double widthMax() const override { return widthMax_; }
     double heightMax() const override { return heightMax_; }
+    void setWidthMax(double v) { widthMax_ = v; }
+    void setHeightMax(double v) { heightMax_ = v; }
     // The record (aModel as an element record), or null; the model never changes after construction.
     std::shared_ptr<ILevelElementModel> elementModel() const override { return record_; }
     std::vector<std::shared_ptr<GameParticle>>& arrParticles() override { return arrParticles_; }

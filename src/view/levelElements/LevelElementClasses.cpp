@@ -9,6 +9,7 @@ ClassEntries structuralElementClasses();
 ClassEntries specialElementClasses();
 ClassEntries compositeElementClasses();
 ClassEntries rocketAndCannonClasses();
+ClassEntries deviceElementClasses();
 
 ClassEntries levelElementClasses() {
     ClassEntries all;
@@ -24,5 +25,6 @@ ClassEntries levelElementClasses() {
     append(specialElementClasses());
     append(compositeElementClasses());
     append(rocketAndCannonClasses());
+    append(deviceElementClasses());
     return all;
 }

@@ -55,6 +55,27 @@ TEST(Joints, PivotHoldsAndASwitchedOffJointLetsItsBodiesPart) {
     EXPECT_GT(chain.upper->position().y, 150.0);
 }
 
+// A body reshaped while it is in the space, movement unlocked and turned back to 0 (what a growing block
+// goes through every tick) keeps its joints: they stay in the space and go on holding the other body.
+TEST(Joints, JointsHoldThroughAChangeOfShapesAndLocks) {
+    Chain chain;
+    chain.upper->setMovementLocked(true);
+    run(chain.space, 10);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(chain.upper->replaceShapes({Shape::box(20 + i, 20 + i)}));
+        chain.upper->setMovementLocked(false);
+        chain.upper->setAngle(0);
+        chain.upper->setRotationLocked(true);
+        run(chain.space, 1);
+    }
+    EXPECT_TRUE(chain.space.contains(*chain.hook));
+    EXPECT_TRUE(chain.space.contains(*chain.link));
+    run(chain.space, 60);
+    EXPECT_NEAR((chain.upper->localToWorld({0, -10}) - Vec2{100, 90}).length(), 0.0, 0.5) << "still hooked";
+    EXPECT_NEAR((chain.upper->localToWorld({0, 12.5}) - chain.lower->localToWorld({0, -12.5})).length(), 0.0,
+                0.5);
+}
+
 TEST(Joints, JointsComeAndGoAnyNumberOfTimesWithoutAborting) {
     Chain chain;
     for (int round = 0; round < 3; ++round) {

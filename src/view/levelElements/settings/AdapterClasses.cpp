@@ -4,6 +4,7 @@
 // append it below.
 AdapterRegistry::Entries ropeAdapters();
 AdapterRegistry::Entries rocketAndCannonAdapters();
+AdapterRegistry::Entries deviceAdapters();
 
 AdapterRegistry::Entries adapterClasses() {
     AdapterRegistry::Entries all;
@@ -13,5 +14,6 @@ AdapterRegistry::Entries adapterClasses() {
     (void)append;
     append(ropeAdapters());
     append(rocketAndCannonAdapters());
+    append(deviceAdapters());
     return all;
 }
