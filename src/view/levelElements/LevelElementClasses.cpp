@@ -7,6 +7,8 @@ ClassEntries explosionClasses();
 ClassEntries materialBlockClasses();
 ClassEntries structuralElementClasses();
 
+ClassEntries mainRoadElementClasses();
+
 ClassEntries levelElementClasses() {
     ClassEntries all;
     auto append = [&all](ClassEntries family) {
@@ -18,5 +20,6 @@ ClassEntries levelElementClasses() {
     append(explosionClasses());
     append(materialBlockClasses());
     append(structuralElementClasses());
+    append(mainRoadElementClasses());
     return all;
 }

@@ -4,6 +4,8 @@
 // append it below.
 AdapterRegistry::Entries ropeAdapters();
 
+AdapterRegistry::Entries mainRoadAdapters();
+
 AdapterRegistry::Entries adapterClasses() {
     AdapterRegistry::Entries all;
     auto append = [&all](AdapterRegistry::Entries family) {
@@ -11,5 +13,6 @@ AdapterRegistry::Entries adapterClasses() {
     };
     (void)append;
     append(ropeAdapters());
+    append(mainRoadAdapters());
     return all;
 }
