@@ -120,5 +120,22 @@ TEST_F(BombsTest, ASimpleExplosiveGoesOnlyByABlast) {
     EXPECT_EQ(soundCount("AssetSound555"), 1);
 }
 
+// A bomb whose adapter never got the physics world (a static part of a composite gets none) burns on
+// without a blast instead of failing.
+TEST_F(BombsTest, ABombWithoutAPhysicsWorldBurnsOnWithoutABlast) {
+    auto element =
+        std::make_shared<TestElement>(recordOf("LevelElementBomb", 100, 100, 80, 80), 80, 80, false);
+    element->create();
+    auto adapter = AdapterLevelElement::make<AdapterLevelElementBomb>(element);
+    element->setAdapter(adapter);
+    adapter->activateElement();
+    tick(stepsFor(AdapterLevelElementBomb::FUSE) + 5);
+    EXPECT_TRUE(adapter->activated());
+    EXPECT_TRUE(element->explActiveted());
+    EXPECT_FALSE(element->hasExploded());
+    EXPECT_TRUE(explosions.empty());
+    element->destroy(true);
+}
+
 }  // namespace
 }  // namespace mainroad_test

@@ -191,5 +191,29 @@ TEST_F(SafesTest, ASafePushedOffTheStageUnopenedLoses) {
     }
 }
 
+// The last explosive blowing without opening the safe loses the level a second after it has gone;
+// with another bomb still on the field nothing is decided.
+TEST_F(SafesTest, TheLastBombMissingTheSafeLosesTheLevel) {
+    for (bool another : {true, false}) {
+        SCOPED_TRACE(another);
+        safe<LevelElementSafeThree>("LevelElementSafeThree", 560);
+        auto b = bomb(100);
+        std::shared_ptr<StandInBomb> spare = another ? bomb(300) : nullptr;
+        tick(30);
+        blowUp(b);
+        if (another) {
+            tick(120);
+            EXPECT_TRUE(host->results.empty());
+            EXPECT_FALSE(spare->isDead());
+        } else {
+            // Found in the models' turn, after the play field's countdown of that tick.
+            EXPECT_EQ(ticksToResult(), stepsFor(1));
+            EXPECT_EQ(results(), std::vector<bool>{false});
+        }
+        freshLevel();
+        floor();
+    }
+}
+
 }  // namespace
 }  // namespace mainroad_test
