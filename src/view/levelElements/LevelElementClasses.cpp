@@ -11,6 +11,8 @@ ClassEntries compositeElementClasses();
 ClassEntries rocketAndCannonClasses();
 ClassEntries deviceElementClasses();
 
+ClassEntries mainRoadElementClasses();
+
 ClassEntries levelElementClasses() {
     ClassEntries all;
     auto append = [&all](ClassEntries family) {
@@ -26,5 +28,6 @@ ClassEntries levelElementClasses() {
     append(compositeElementClasses());
     append(rocketAndCannonClasses());
     append(deviceElementClasses());
+    append(mainRoadElementClasses());
     return all;
 }

@@ -6,6 +6,8 @@ AdapterRegistry::Entries ropeAdapters();
 AdapterRegistry::Entries rocketAndCannonAdapters();
 AdapterRegistry::Entries deviceAdapters();
 
+AdapterRegistry::Entries mainRoadAdapters();
+
 AdapterRegistry::Entries adapterClasses() {
     AdapterRegistry::Entries all;
     auto append = [&all](AdapterRegistry::Entries family) {
@@ -15,5 +17,6 @@ AdapterRegistry::Entries adapterClasses() {
     append(ropeAdapters());
     append(rocketAndCannonAdapters());
     append(deviceAdapters());
+    append(mainRoadAdapters());
     return all;
 }
