@@ -20,7 +20,7 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/src/platform/web ${PROJECT_BINARY_DIR}/sr
 set_target_properties(trufflebash PROPERTIES EXCLUDE_FROM_ALL ON)
 
 add_executable(trufflebash_web ${PROJECT_SOURCE_DIR}/src/app/web/WebMain.cpp
-  ${PROJECT_SOURCE_DIR}/src/app/web/PageTolvaniApi.cpp)
+  ${PROJECT_SOURCE_DIR}/src/app/web/PageTolvaniApi.cpp ${PROJECT_SOURCE_DIR}/src/app/web/PageAssetError.cpp)
 target_include_directories(trufflebash_web PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(trufflebash_web PRIVATE trufflebash_app platform_web)
 

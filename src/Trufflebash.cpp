@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <pugixml.hpp>
+#include <stdexcept>
 
+#include "AssetError.h"
+#include "Preloader.h"
+#include "TolvaniApi.h"
 #include "VelmoraGameFrameworkAddons.h"
 #include "VelmoraGameFrameworkAddonsEvents.h"
 #include "game/depositary/GameDepositary.h"
@@ -192,11 +196,34 @@ void Trufflebash::handlerActive() {
 void Trufflebash::handlerContextError() {
     if (VelmoraGameFramework::instance().isAir())
         return;
-    // The web build's error picture leads to the portal's game page; this build carries no such picture,
-    // so the stage is only stretched over the window.
-    stage_.setScaleMode("exactFit");
-    VelmoraTraceModule::instance().log(
-        {"Error Trufflebash: the GPU display layer failed and there is no error picture"});
+    // Each step may fail on its own; a failed one is logged and the rest goes on as far as it can.
+    auto& trace = VelmoraTraceModule::instance();
+    try {
+        stage_.setScaleMode("exactFit");
+    } catch (const std::exception& e) {
+        trace.log({"Error Trufflebash: the stage could not be stretched", e.what()});
+    }
+    try {
+        auto picture = AssetError::classes().create(AssetError::CLASS_NAME);
+        if (!picture)
+            throw std::runtime_error("this build has no error picture");
+        picture->show(stage_);
+        assetError_ = picture;
+        picture->onButtonClick([] {
+            // The portal is looked up at the click: without one the button does nothing.
+            const auto portal = Preloader::tolvaniApi();
+            if (!portal)
+                return;
+            try {
+                portal->navigateGame();
+            } catch (const std::exception& e) {
+                VelmoraTraceModule::instance().log(
+                    {"Error Trufflebash: the portal's game page failed", e.what()});
+            }
+        });
+    } catch (const std::exception& e) {
+        trace.log({"Error Trufflebash: the error picture could not be shown", e.what()});
+    }
 }
 
 std::vector<VelmoraGameFrameworkMultilanguageWord> Trufflebash::words() {

@@ -15,13 +15,15 @@ class NativeStage;
 namespace pugi {
 class xml_document;
 }
+class AssetError;
 class VelmoraGameFrameworkEvent;
 
 // The main class: it configures the framework for this game and starts it (design size 768 by 1364, the
 // store "full", the preroll picture, the descriptor and the forms XML, the game's depositaries, gates and
 // screens, the fitting mode), starts the progress engine with the packs XML and registers the game's words.
 // Afterwards it sets 60 frames per second at "framework_ini", drops the frame rate to 0 while the app is
-// in the background and brings it back on return, and pauses the tweens meanwhile.
+// in the background and brings it back on return, and pauses the tweens meanwhile. When the GPU display
+// layer fails, the web build shows the error picture "AssetError" whose button leads to the portal.
 class Trufflebash {
   public:
     // The data files the program carries, in the package's data folder.
@@ -57,6 +59,8 @@ class Trufflebash {
     platform::NativeStage& stage_;
     bool debug_ = false;
     std::optional<double> curFR_;
+    // The error picture, once the GPU display layer has failed.
+    std::shared_ptr<AssetError> assetError_;
     std::shared_ptr<const pugi::xml_document> formsXml_;
     std::shared_ptr<const pugi::xml_document> packsXml_;
     std::shared_ptr<const pugi::xml_document> appXml_;

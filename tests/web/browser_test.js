@@ -10,7 +10,10 @@
 //                   them: a value the test put into a store before the reload is still there, and the game
 //                   did not start over with an empty store;
 //   bridge          on a page whose portal init throws, the game logs the failure, takes the load road
-//                   and shows its intro all the same.
+//                   and shows its intro all the same;
+//   context-error   with the query flag "context3d_error" the display layer reports a failed GPU context:
+//                   the error picture covers the window (pixels probed), a click beside its button does
+//                   nothing and a click on its button "btn" calls the portal stand-in's navigate.game.
 // TB_WEB_SHOTS=DIR keeps every screenshot the test probes in DIR.
 // Levels are not in the game yet: when they land, the level case (click through to a level by design
 // coordinates, play its recorded script, see it won, reload, find its stars in the grid) joins here.
@@ -62,10 +65,10 @@ async function waitFor(what, test, ms) {
   }
 }
 
-// The canvas as the person sees it, decoded by the browser: {width, height, at(x, y) -> [r, g, b]} with
-// x, y in design units.
-async function canvasPicture(page) {
-  const canvas = await page.$('#canvas');
+// The canvas (or another element) as the person sees it, decoded by the browser:
+// {width, height, at(x, y) -> [r, g, b]} with x, y in design units.
+async function canvasPicture(page, selector = '#canvas') {
+  const canvas = await page.$(selector);
   const box = await canvas.boundingBox();
   const png = await page.screenshot({clip: box, encoding: 'base64'});
   if (process.env.TB_WEB_SHOTS) fs.writeFileSync(path.join(process.env.TB_WEB_SHOTS, `shot-${Date.now()}.png`), Buffer.from(png, 'base64'));
@@ -252,6 +255,50 @@ async function main() {
       await other.close();
     } catch (e) {
       record('bridge', false, e.message);
+    }
+
+    // --- context-error ------------------------------------------------------------------------------
+    try {
+      const other = await browser.newPage();
+      const otherLog = [];
+      other.on('console', (m) => otherLog.push(m.text()));
+      other.on('pageerror', (e) => otherLog.push(`pageerror: ${e.message}`));
+      const otherHas = (text) => otherLog.some((l) => l.includes(text));
+      await other.goto(url + '?context3d_error', {waitUntil: 'load'});
+      await waitFor('the error picture', async () => (await other.$('#asset-error [id="btn"]')) !== null,
+                    START_TIMEOUT_MS);
+      await other.waitForFunction(() => {
+        const img = document.querySelector('#asset-error img');
+        return img && img.complete && img.naturalWidth > 0;
+      }, {timeout: 10000});
+      const problems = [];
+      const layer = await (await other.$('#asset-error')).boundingBox();
+      if (Math.abs(layer.width - VIEW_W) > 1 || Math.abs(layer.height - VIEW_H) > 1) {
+        problems.push(`the picture covers ${layer.width} x ${layer.height}, not the window`);
+      }
+      const pic = await canvasPicture(other, '#asset-error');
+      const probes = [
+        {at: [384, 1030], what: 'the green button', test: ([r, g, b]) => g > r + 30 && g > b + 50},
+        {at: [384, 600], what: 'the dark screen', test: ([r, g, b]) => Math.max(r, g, b) < 110},
+        {at: [130, 900], what: 'the cream board', test: ([r, g, b]) => r > 200 && g > 170 && b > 110 && b < 220},
+      ];
+      for (const p of probes) {
+        if (!p.test(pic.at(...p.at))) problems.push(`no ${p.what} at ${p.at} (${pic.at(...p.at)})`);
+      }
+      const at = (x, y) => [layer.x + (x / DESIGN_W) * layer.width, layer.y + (y / DESIGN_H) * layer.height];
+      // Beside the button, on the board's words: nothing.
+      await other.mouse.click(...at(384, 830));
+      await sleep(1000);
+      if (otherHas('page: TolvaniApi.navigate.game(')) problems.push('a click beside the button navigated');
+      await other.mouse.click(...at(384, 1024));
+      await waitFor('navigate.game', async () => otherHas('page: TolvaniApi.navigate.game('), 10000)
+        .catch(() => problems.push('the button did not call navigate.game'));
+      if (otherHas('pageerror')) problems.push(otherLog.filter((l) => l.startsWith('pageerror')).join('; '));
+      record('context-error', problems.length === 0, problems.join('; '));
+      if (problems.length) log.push(...otherLog.slice(-30));
+      await other.close();
+    } catch (e) {
+      record('context-error', false, e.message);
     }
   } finally {
     await browser.close().catch(() => {});

@@ -4,6 +4,9 @@
 //   flushes at once: one asked for meanwhile runs after the current one).
 // Browsers keep audio suspended until the page is touched: SDL's audio resumes its audio context at the
 // first click, touch or key (emscripten's autoResumeAudioContext), and the music starts where it stood.
+// The program's error picture, shown when the GPU display layer fails, is an element of the page laid over
+// the whole window: tbShowAssetError(path, picture, button) puts the package picture at `path` there with
+// a page button over its drawn button, and tbAssetErrorButton(name, onClick) wires that button.
 (function() {
   var dataDir = '/trufflebash';
   var flushing = false;
@@ -33,4 +36,36 @@
     });
   }]);
 
+
+  globalThis['tbShowAssetError'] = function(path, picture, button) {
+    var old = document.getElementById('asset-error');
+    if (old) old.parentNode.removeChild(old);
+    var bytes = FS.readFile(path);
+    var layer = document.createElement('div');
+    layer.id = 'asset-error';
+    layer.style.cssText = 'position:fixed;left:0;top:0;width:100vw;height:100vh;z-index:1000;margin:0;';
+    var image = document.createElement('img');
+    image.alt = 'The game\'s graphics could not start';
+    image.src = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+    // Stretched over the whole window, as the stage is.
+    image.style.cssText = 'display:block;width:100%;height:100%;user-select:none;';
+    image.draggable = false;
+    var area = document.createElement('button');
+    area.id = button.name;
+    area.type = 'button';
+    area.setAttribute('aria-label', 'Go to the game page');
+    var pct = function(v, total) { return (100 * v / total) + '%'; };
+    area.style.cssText = 'position:absolute;border:0;padding:0;margin:0;background:transparent;cursor:pointer;' +
+        'left:' + pct(button.x, picture.width) + ';top:' + pct(button.y, picture.height) + ';' +
+        'width:' + pct(button.width, picture.width) + ';height:' + pct(button.height, picture.height) + ';';
+    layer.appendChild(image);
+    layer.appendChild(area);
+    document.body.appendChild(layer);
+  };
+  globalThis['tbAssetErrorButton'] = function(name, onClick) {
+    var layer = document.getElementById('asset-error');
+    var area = layer && layer.querySelector('[id="' + name + '"]');
+    if (!area) throw new Error('the error picture has no button ' + name);
+    area.onclick = function(event) { event.preventDefault(); onClick(); };
+  };
 })();

@@ -1,0 +1,6 @@
+#include "AssetError.h"
+
+platform::ClassRegistry<AssetError>& AssetError::classes() {
+    static platform::ClassRegistry<AssetError> registry;
+    return registry;
+}
