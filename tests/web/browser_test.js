@@ -279,7 +279,7 @@ async function main() {
       const pic = await canvasPicture(other, '#asset-error');
       const probes = [
         {at: [384, 1030], what: 'the green button', test: ([r, g, b]) => g > r + 30 && g > b + 50},
-        {at: [384, 600], what: 'the dark screen', test: ([r, g, b]) => Math.max(r, g, b) < 110},
+        {at: [300, 560], what: 'the dark screen', test: ([r, g, b]) => Math.max(r, g, b) < 110},
         {at: [130, 900], what: 'the cream board', test: ([r, g, b]) => r > 200 && g > 170 && b > 110 && b < 220},
       ];
       for (const p of probes) {
