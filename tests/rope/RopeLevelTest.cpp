@@ -126,7 +126,10 @@ TEST_F(RopeLevelTest, TheFirstAuthoredRopeHoldsTheBombUntilASwipeCutsIt) {
     const double hanging = body->position().y;
     EXPECT_LT(hanging, 170 + 400);
     tick(30);
-    EXPECT_NEAR(body->position().y, hanging, 10);
+    // Still held: the bomb swings on the rope (the top hold shifts it half its width), but half a second
+    // of falling would take it well over 60 units down.
+    EXPECT_NEAR(body->position().y, hanging, 60);
+    EXPECT_TRUE(joined(body, rope->arrBodies()));
     const auto start = a->ropeCoonectStart();
     EXPECT_FLOAT_EQ(start->x(), hook->x() + hook->width() / 2);
     EXPECT_FLOAT_EQ(start->y(), hook->y() + hook->height() / 2);

@@ -16,6 +16,7 @@
 #include "game/games/GameEngine.h"
 #include "model/LevelsManager.h"
 #include "model/PhysicsWorldModel.h"
+#include "platform/base/MainQueue.h"
 #include "platform/display/Stage.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Space.h"
@@ -213,6 +214,11 @@ std::optional<LevelSession::Outcome> LevelSession::run(const std::string& key, c
 }
 
 void LevelSession::frame(bool paced) {
+    // Pictures and sounds decode on worker threads. Like the real frame driver, a frame with nothing to
+    // do but wait for those results waits for the next one, so the manual clock never runs ahead of them.
+    auto& queue = platform::MainQueue::main();
+    if (queue.expected() > 0 && queue.pending() == 0)
+        queue.waitForTask(1000);
     application_->mainLoop().runFrame();
     const double rate = application_->stage().frameRate();
     clock_->advance(1000.0 / (rate > 0 ? rate : 60.0));
