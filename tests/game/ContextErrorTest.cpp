@@ -133,8 +133,9 @@ TEST_F(ContextError, TheWebBuildStretchesTheStageAndShowsThePictureWhoseButtonLe
             seen.click();
         }
         EXPECT_EQ(seen.navigations, 2 * c.navigations) << "each click navigates";
-        if (*c.logLine)
+        if (*c.logLine) {
             EXPECT_TRUE(loggedPart(c.logLine)) << c.logLine;
+        }
     }
 }
 
