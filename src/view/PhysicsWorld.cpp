@@ -211,14 +211,24 @@ std::shared_ptr<ILevelElementModel> recordOf(const std::shared_ptr<LevelElement>
 }
 }  // namespace
 
-void PhysicsWorld::matchCollision(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1,
-                                  const BodyPtr& b2) {
+// What differs between matching collision groups and sensor groups: the records' group lists, the
+// reaction lists the match writes, and the controller's reaction.
+struct PhysicsWorld::GroupKind {
+    const std::vector<ElementGroup>& (ILevelElementModel::*groups)() const;
+    const std::vector<std::string>& (ILevelElementModel::*reactions)() const;
+    void (ILevelElementModel::*setReactions)(std::vector<std::string>);
+    void (PhysicsWorldController::*react)(const BodyPtr&, const BodyPtr&);
+};
+
+void PhysicsWorld::matchGroups(const GroupKind& kind, const BodyPtr& b1,
+                               const std::shared_ptr<LevelElement>& e1, const BodyPtr& b2,
+                               const std::shared_ptr<LevelElement>& e2) {
     auto r1 = recordOf(e1);
-    auto r2 = recordOf(model_->graphicOf(b2));
+    auto r2 = recordOf(e2);
     if (!r1 || !r2)
         return;
-    const auto& g1 = r1->arrFilterCollisionGroups();
-    const auto& g2 = r2->arrFilterCollisionGroups();
+    const auto& g1 = ((*r1).*kind.groups)();
+    const auto& g2 = ((*r2).*kind.groups)();
     for (const auto& a : g1) {
         for (const auto& b : g2) {
             if (a.g <= 0 || a.g != b.g)
@@ -226,47 +236,34 @@ void PhysicsWorld::matchCollision(const BodyPtr& b1, const std::shared_ptr<Level
             if (!live(b1) || !live(b2))
                 return;
             // Most contacts match the same group as on the step before: only a change is written.
-            if (r1->arrCollisionReactions() != a.r)
-                r1->setArrCollisionReactions(a.r);
-            if (r2->arrCollisionReactions() != b.r)
-                r2->setArrCollisionReactions(b.r);
+            if (((*r1).*kind.reactions)() != a.r)
+                ((*r1).*kind.setReactions)(a.r);
+            if (((*r2).*kind.reactions)() != b.r)
+                ((*r2).*kind.setReactions)(b.r);
             // A side whose group names no reaction has nothing to run.
             if (!a.r.empty())
-                controller_->collisionReaction(b1, b2);
+                ((*controller_).*kind.react)(b1, b2);
             if (!b.r.empty())
-                controller_->collisionReaction(b2, b1);
+                ((*controller_).*kind.react)(b2, b1);
         }
     }
 }
 
+void PhysicsWorld::matchCollision(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1,
+                                  const BodyPtr& b2) {
+    static const GroupKind kind{
+        &ILevelElementModel::arrFilterCollisionGroups, &ILevelElementModel::arrCollisionReactions,
+        &ILevelElementModel::setArrCollisionReactions, &PhysicsWorldController::collisionReaction};
+    matchGroups(kind, b1, e1, b2, model_->graphicOf(b2));
+}
+
 void PhysicsWorld::matchSensor(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1,
                                const BodyPtr& b2) {
-    auto elementOf = [this](const BodyPtr& b) {
-        auto le = model_->graphicOf(b);
-        return le ? le : model_->rootLeOf(b);
-    };
-    auto r1 = recordOf(e1);
-    auto r2 = recordOf(elementOf(b2));
-    if (!r1 || !r2)
-        return;
-    const auto& g1 = r1->arrFilterSensorGroups();
-    const auto& g2 = r2->arrFilterSensorGroups();
-    for (const auto& a : g1) {
-        for (const auto& b : g2) {
-            if (a.g <= 0 || a.g != b.g)
-                continue;
-            if (!live(b1) || !live(b2))
-                return;
-            if (r1->arrSensorReactions() != a.r)
-                r1->setArrSensorReactions(a.r);
-            if (r2->arrSensorReactions() != b.r)
-                r2->setArrSensorReactions(b.r);
-            if (!a.r.empty())
-                controller_->sensorReaction(b1, b2);
-            if (!b.r.empty())
-                controller_->sensorReaction(b2, b1);
-        }
-    }
+    static const GroupKind kind{
+        &ILevelElementModel::arrFilterSensorGroups, &ILevelElementModel::arrSensorReactions,
+        &ILevelElementModel::setArrSensorReactions, &PhysicsWorldController::sensorReaction};
+    auto e2 = model_->graphicOf(b2);
+    matchGroups(kind, b1, e1, b2, e2 ? e2 : model_->rootLeOf(b2));
 }
 
 void PhysicsWorld::removeBody(const BodyPtr& body) {

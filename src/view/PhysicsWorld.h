@@ -77,6 +77,9 @@ class PhysicsWorld : public CompositeView {
     // collisions; for sensors its picture element or else its root element).
     void matchCollision(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1, const BodyPtr& b2);
     void matchSensor(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1, const BodyPtr& b2);
+    struct GroupKind;
+    void matchGroups(const GroupKind& kind, const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1,
+                     const BodyPtr& b2, const std::shared_ptr<LevelElement>& e2);
     bool live(const BodyPtr& body) const;
 
     std::shared_ptr<PhysicsWorldModel> model_;
