@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         }
         levels().push_back({f.stem().string(), *script, 0, 0, {}});
     }
-    sessionSlot() = std::make_unique<LevelSession>(LevelSession::Options{false, TB_PACKAGE_DIR});
+    sessionSlot() = std::make_unique<LevelSession>(LevelSession::Options{false, TB_PACKAGE_DIR, {}, 30});
     if (!session().start()) {
         std::fprintf(stderr, "bench_levels: %s\n", session().error().c_str());
         return 1;

@@ -109,6 +109,16 @@ TEST(LevelRunner, WhatCannotBePlayedIsNamedAndExitsNonZero) {
         {{"--level", LEVEL}, 2, "--script FILE is missing"},
         {{"--script", empty.string()}, 2, "--level KEY is missing"},
         {{"--level", LEVEL, "--script", empty.string(), "--fast"}, 2, "unknown option '--fast'"},
+        {{"--level", LEVEL, "--script", empty.string(), "--shots", dir.path().string()},
+         2,
+         "--shots needs --window"},
+        {{"--level", LEVEL, "--script", empty.string(), "--window", "--shots", dir.path().string(), "--every",
+          "0"},
+         2,
+         "--every takes a whole number of ticks above 0"},
+        {{"--level", LEVEL, "--script", empty.string(), "--window", "--every", "5"},
+         2,
+         "--every needs --shots"},
     };
     for (const Case& c : cases) {
         const Ran run = runner(c.args);
@@ -145,7 +155,9 @@ TEST(LevelRunner, APlayEndsAlikeOnEveryRun) {
     std::string error;
     auto script = LevelScript::load(file, error);
     ASSERT_TRUE(script) << error;
-    LevelSession session({false, TB_BINARY_DIR});
+    LevelSession::Options options;
+    options.packageDir = TB_BINARY_DIR;
+    LevelSession session(options);
     ASSERT_TRUE(session.start()) << session.error();
     auto once = session.play(LEVEL, *script);
     auto twice = session.play(LEVEL, *script);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -17,10 +19,12 @@
 #include "model/LevelsManager.h"
 #include "model/PhysicsWorldModel.h"
 #include "platform/base/MainQueue.h"
+#include "platform/display/Screenshot.h"
 #include "platform/display/Stage.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Space.h"
 #include "platform/runtime/NativeStage.h"
+#include "platform/runtime/sdl/SdlWindow.h"
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
@@ -199,8 +203,11 @@ std::optional<LevelSession::Outcome> LevelSession::run(const std::string& key, c
         fail("the level screen was refused (from the screen '" + topScreen() + "')");
         return std::nullopt;
     }
-    const bool ended = frameUntil([this] { return play_->decided || play_->left; },
-                                  static_cast<int>(horizon + GATE_FRAMES), options_.window);
+    const bool ended =
+        frameUntil([this] { return play_->decided || play_->left; }, static_cast<int>(horizon + GATE_FRAMES),
+                   options_.window && options_.shots.empty());
+    if (play_ && !options_.shots.empty())
+        shoot();
     Play done = std::move(*play_);
     play_.reset();
     if (!ended || done.left) {
@@ -220,6 +227,8 @@ void LevelSession::frame(bool paced) {
     if (queue.expected() > 0 && queue.pending() == 0)
         queue.waitForTask(1000);
     application_->mainLoop().runFrame();
+    if (play_ && !options_.shots.empty() && play_->tick > 0 && play_->tick % options_.shotEvery == 0)
+        shoot();
     const double rate = application_->stage().frameRate();
     clock_->advance(1000.0 / (rate > 0 ? rate : 60.0));
     if (!paced)
@@ -303,6 +312,21 @@ void LevelSession::touch(const LevelScript::Touch& t) {
     e.x = at.x;
     e.y = at.y;
     application_->stage().onPointer.emit(e);
+}
+
+void LevelSession::shoot() {
+    if (!options_.window || play_->tick == shotTick_)
+        return;
+    shotTick_ = play_->tick;
+    auto* window = application_->window();
+    if (!window || !game_->displayLayer()->renderNow())
+        return;
+    char name[32];
+    std::snprintf(name, sizeof name, "tick_%05llu.png", static_cast<unsigned long long>(shotTick_));
+    std::error_code ec;
+    fs::create_directories(options_.shots, ec);
+    if (!platform::display::writeScreenshot(window->renderer(), (options_.shots / name).string()))
+        std::cerr << "levelrunner: cannot write " << (options_.shots / name).string() << "\n";
 }
 
 std::vector<std::string> LevelSession::movingElements() const {

@@ -41,6 +41,10 @@ class LevelSession {
         bool window = false;
         // Where the data folder (dep/...) is; empty: the folder of the running program.
         std::filesystem::path packageDir;
+        // With a window: a folder that gets a picture of the play ("tick_NNNNN.png") every shotEvery
+        // ticks and on its last tick; the play then runs as fast as it can instead of in real time.
+        std::filesystem::path shots;
+        std::uint64_t shotEvery = 30;
     };
     enum class Result { Won, Lost, Running };
     struct Outcome {
@@ -103,6 +107,8 @@ class LevelSession {
     void beforeTick();
     void touch(const LevelScript::Touch& t);
     std::vector<std::string> movingElements() const;
+    // Writes the picture of the play's current tick into the shots folder, once per tick.
+    void shoot();
 
     Options options_;
     std::string error_;
@@ -115,4 +121,5 @@ class LevelSession {
     bool pacedStarted_ = false;
     std::chrono::steady_clock::time_point pacedReal_;
     double pacedClock_ = 0;
+    std::uint64_t shotTick_ = 0;
 };

@@ -1,4 +1,4 @@
-// levelrunner --level KEY --script FILE [--window]
+// levelrunner --level KEY --script FILE [--window] [--shots DIR [--every TICKS]]
 //
 // Plays one level of the level table with a script of touches in the real game and prints how it went;
 // the last line is "won", "lost" or "running", then "tick=N stars=K". Without --window it also plays the
@@ -6,6 +6,8 @@
 // touch and the elements still moving at the end. Exits 0 whatever the result; 1 when the level or the
 // script cannot be played, 2 on a bad command line.
 
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,12 +19,14 @@
 namespace {
 
 const char* const USAGE =
-    "usage: levelrunner --level KEY --script FILE [--window]\n"
+    "usage: levelrunner --level KEY --script FILE [--window] [--shots DIR [--every TICKS]]\n"
     "  --level KEY    a level of the level table, such as AssetHouse_1_Level_4\n"
     "  --script FILE  the touches to play, one a line: \"<tick> tap <x> <y>\" or\n"
     "                 \"<tick> swipe <x1> <y1> <x2> <y2> [<ticks>]\" (design-space units, 60 ticks a "
     "second)\n"
-    "  --window       show the play in a window at normal speed (needs a display)\n";
+    "  --window       show the play in a window at normal speed (needs a display)\n"
+    "  --shots DIR    with --window: write a picture of the play every 30 ticks (--every TICKS) and on\n"
+    "                 its last tick into DIR as tick_NNNNN.png, playing as fast as it can\n";
 
 int usage(const std::string& error) {
     std::cerr << "levelrunner: " << error << "\n" << USAGE;
@@ -32,7 +36,7 @@ int usage(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string level, scriptFile;
+    std::string level, scriptFile, shots, every;
     bool window = false;
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -43,10 +47,13 @@ int main(int argc, char** argv) {
         }
         if (a == "--window") {
             window = true;
-        } else if (a == "--level" || a == "--script") {
+        } else if (a == "--level" || a == "--script" || a == "--shots" || a == "--every") {
             if (i + 1 >= args.size())
                 return usage(a + " needs a value");
-            (a == "--level" ? level : scriptFile) = args[++i];
+            (a == "--level"    ? level
+             : a == "--script" ? scriptFile
+             : a == "--shots"  ? shots
+                               : every) = args[++i];
         } else {
             return usage("unknown option '" + a + "'");
         }
@@ -55,6 +62,18 @@ int main(int argc, char** argv) {
         return usage("--level KEY is missing");
     if (scriptFile.empty())
         return usage("--script FILE is missing");
+    if (!shots.empty() && !window)
+        return usage("--shots needs --window");
+    std::uint64_t shotEvery = 30;
+    if (!every.empty()) {
+        if (shots.empty())
+            return usage("--every needs --shots");
+        char* end = nullptr;
+        const unsigned long long n = std::strtoull(every.c_str(), &end, 10);
+        if (every[0] == '-' || *end != '\0' || n == 0)
+            return usage("--every takes a whole number of ticks above 0");
+        shotEvery = n;
+    }
 
     std::string error;
     auto script = LevelScript::load(scriptFile, error);
@@ -74,7 +93,7 @@ int main(int argc, char** argv) {
                  message.find("Warning") != std::string_view::npos))
                 std::cerr << message << "\n";
         });
-        LevelSession session({window, {}});
+        LevelSession session({window, {}, shots, shotEvery});
         playing = &session;
         // Gone first on every way out, so the session's own teardown logs nothing.
         struct Forget {
