@@ -14,9 +14,11 @@
 //   context-error   with the query flag "context3d_error" the display layer reports a failed GPU context:
 //                   the error picture covers the window (pixels probed), a click beside its button does
 //                   nothing and a click on its button "btn" calls the portal stand-in's navigate.game.
+//   level           through the menus by touch at design coordinates to the first house's level grid
+//                   (15 levels on the web), level 1 played with its recorded script
+//                   (assets/scripts/AssetHouse_1_Level_1.txt) in real time, the complete screen; after a
+//                   reload of the page the grid's level 1 shows its stars (pixels probed), level 2 does not.
 // TB_WEB_SHOTS=DIR keeps every screenshot the test probes in DIR.
-// Levels are not in the game yet: when they land, the level case (click through to a level by design
-// coordinates, play its recorded script, see it won, reload, find its stars in the grid) joins here.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -106,6 +108,53 @@ function introProblems(picture) {
   return INTRO_PROBES.filter((p) => !p.test(picture.at(...p.at)))
     .map((p) => `no ${p.what} at ${p.at} (${picture.at(...p.at)})`);
 }
+
+// A touch at a point of the design space.
+async function touchAt(page, x, y) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.mouse.click(box.x + (x / DESIGN_W) * box.width, box.y + (y / DESIGN_H) * box.height);
+}
+
+// A swipe between two points of the design space, in `steps` moves a frame apart.
+async function swipeAt(page, x1, y1, x2, y2, steps) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  const at = (x, y) => [box.x + (x / DESIGN_W) * box.width, box.y + (y / DESIGN_H) * box.height];
+  await page.mouse.move(...at(x1, y1));
+  await page.mouse.down();
+  for (let i = 1; i <= steps; ++i) {
+    await page.mouse.move(...at(x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps));
+    await sleep(1000 / 60);
+  }
+  await page.mouse.up();
+}
+
+// A level's recorded script: [{tick, kind: 'tap'|'swipe', args}], as the level runner reads it.
+function readScript(file) {
+  const touches = [];
+  for (const raw of fs.readFileSync(file, 'utf8').split('\n')) {
+    const line = raw.replace(/#.*/, '').trim();
+    if (!line) continue;
+    const [tick, kind, ...rest] = line.split(/\s+/);
+    touches.push({tick: Number(tick), kind, args: rest.map(Number)});
+  }
+  return touches;
+}
+
+// The pixels of a design-space box that are star gold (the grid item's stars).
+function goldPixels(picture, x0, y0, x1, y1) {
+  let n = 0;
+  for (let y = y0; y < y1; y += 2) {
+    for (let x = x0; x < x1; x += 2) {
+      const [r, g, b] = picture.at(x, y);
+      if (r > 220 && g > 160 && g < 235 && b < 90) ++n;
+    }
+  }
+  return n;
+}
+
+// The grid items of levels 1 and 2 of a house (the grid's first two markers) in design units.
+const GRID_ITEM = [{x: 82, y: 406}, {x: 202, y: 406}];
+const GRID_ITEM_SIZE = {w: 124, h: 128};
 
 async function main() {
   const server = await start(pageDir, 0);
@@ -222,6 +271,68 @@ async function main() {
       record('stores-reload', problems.length === 0, problems.join('; '));
     } catch (e) {
       record('stores-reload', false, e.message);
+    }
+
+    // --- level --------------------------------------------------------------------------------------
+    try {
+      if (!introOk) throw new Error('the page did not start');
+      // Touches a point until the screen it leads to opens (a touch while a gate runs is not taken).
+      const pressUntil = async (x, y, name) => {
+        await waitFor(`the ${name} screen`, async () => {
+          if (logHas(`iniForm,${name}`)) return true;
+          await touchAt(page, x, y);
+          await sleep(1500);
+          return logHas(`iniForm,${name}`);
+        }, 30000);
+        await sleep(1500);
+      };
+      // From the intro (where the reload left the page) to the first house's level grid.
+      const toGrid = async () => {
+        await sleep(1500);
+        await pressUntil(384, 1298, 'main_menu');  // next_btn
+        await pressUntil(384, 548, 'select_type');  // play_btn
+        await pressUntil(384, 488, 'select_level_1');  // play_mode_1_btn: the first house
+      };
+      const gridStars = async () => {
+        const pic = await canvasPicture(page);
+        return GRID_ITEM.map((m) => goldPixels(pic, m.x, m.y, m.x + GRID_ITEM_SIZE.w, m.y + GRID_ITEM_SIZE.h));
+      };
+      log.length = 0;
+      await toGrid();
+      const before = await gridStars();
+      // 15 levels offered: the 15th item is there (steel grey), the 16th's place shows the cream board.
+      const grid = await canvasPicture(page);
+      const steel = ([r, g, b]) => Math.abs(r - g) < 25 && Math.abs(g - b) < 30 && r > 90 && r < 200;
+      const cream = ([r, g, b]) => r > 220 && g > 200 && b > 160;
+      const offered = [];
+      if (!steel(grid.at(562 + 20, 658 + 64))) offered.push(`no 15th level (${grid.at(582, 722)})`);
+      if (!cream(grid.at(82 + 20, 784 + 64))) offered.push(`a 16th level (${grid.at(102, 848)})`);
+      log.length = 0;
+      // The level's first tick comes when the gate has opened over it.
+      await pressUntil(GRID_ITEM[0].x + GRID_ITEM_SIZE.w / 2, GRID_ITEM[0].y + GRID_ITEM_SIZE.h / 2, 'level');
+      const script = readScript(path.join(__dirname, '..', '..', 'assets', 'scripts', 'AssetHouse_1_Level_1.txt'));
+      const start = Date.now();
+      for (const t of script) {
+        const due = start + (t.tick * 1000) / 60;
+        if (due > Date.now()) await sleep(due - Date.now());
+        if (t.kind === 'tap') await touchAt(page, t.args[0], t.args[1]);
+        else await swipeAt(page, t.args[0], t.args[1], t.args[2], t.args[3], t.args[4] || 6);
+      }
+      const problems = [];
+      await waitFor('the complete screen', async () => logHas('iniForm,complete'), 30000)
+        .catch(() => problems.push(logHas('iniForm,lost') ? 'the level was lost' : 'the level was not won'));
+      await sleep(2000);
+      log.length = 0;
+      await page.reload({waitUntil: 'load'});
+      await waitFor('the intro after the reload', async () => logHas(INTRO_LOG), START_TIMEOUT_MS);
+      await toGrid();
+      const after = await gridStars();
+      if (!(after[0] > before[0] + 20)) problems.push(`level 1 shows no stars after the reload (gold ${before[0]} -> ${after[0]})`);
+      if (Math.abs(after[1] - before[1]) > 10) problems.push(`level 2 changed (gold ${before[1]} -> ${after[1]})`);
+      problems.push(...offered);
+      record('level', problems.length === 0, problems.join('; '));
+    } catch (e) {
+      record('level', false, e.message);
     }
 
     // --- bridge -------------------------------------------------------------------------------------
