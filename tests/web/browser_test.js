@@ -21,80 +21,23 @@
 // TB_WEB_SHOTS=DIR keeps every screenshot the test probes in DIR.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const {start} = require('./serve.js');
-
-let puppeteer;
-try {
-  puppeteer = require('puppeteer-core');
-} catch (e) {
-  console.error('browser test: puppeteer-core is missing (scripts/setup installs it in tests/web)');
-  process.exit(1);
-}
-
-const DESIGN_W = 768;
-const DESIGN_H = 1364;
-// The viewport keeps the design's aspect, so design coordinates map linearly onto the canvas.
-const VIEW_W = 432;
-const VIEW_H = 768;
-const START_TIMEOUT_MS = 120000;
+const {
+  DESIGN_W, DESIGN_H, VIEW_W, VIEW_H, START_TIMEOUT_MS, INTRO_LOG, GRID_ITEM_SIZE,
+  sleep, waitFor, canvasPicture, touchAt, swipeAt, launchBrowser, loggedPage, pressUntil, toGrid, gridItem,
+} = require('./driver.js');
 
 const pageDir = process.argv[2];
 if (!pageDir || !fs.existsSync(path.join(pageDir, 'index.html'))) {
   console.error('usage: node browser_test.js PAGE_DIR (with index.html built by scripts/web)');
   process.exit(2);
 }
-const chromium = process.env.TB_CHROMIUM || '/usr/bin/chromium';
 
 const results = [];
 function record(name, ok, why) {
   results.push({name, ok});
   console.log(ok ? `ok ${name}` : `FAIL ${name}: ${why}`);
-}
-
-function sleep(ms) {
-  return new Promise((r) => setTimeout(r, ms));
-}
-
-// Waits until `test()` is true, polling; throws with `what` after `ms`.
-async function waitFor(what, test, ms) {
-  const until = Date.now() + ms;
-  for (;;) {
-    if (await test()) return;
-    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
-    await sleep(250);
-  }
-}
-
-// The canvas (or another element) as the person sees it, decoded by the browser:
-// {width, height, at(x, y) -> [r, g, b]} with x, y in design units.
-async function canvasPicture(page, selector = '#canvas') {
-  const canvas = await page.$(selector);
-  const box = await canvas.boundingBox();
-  const png = await page.screenshot({clip: box, encoding: 'base64'});
-  if (process.env.TB_WEB_SHOTS) fs.writeFileSync(path.join(process.env.TB_WEB_SHOTS, `shot-${Date.now()}.png`), Buffer.from(png, 'base64'));
-  const pixels = await page.evaluate(async (data) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + data;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(img, 0, 0);
-    return {width: img.width, height: img.height, data: Array.from(ctx.getImageData(0, 0, img.width, img.height).data)};
-  }, png);
-  return {
-    width: pixels.width,
-    height: pixels.height,
-    at(x, y) {
-      const px = Math.min(pixels.width - 1, Math.max(0, Math.round((x / DESIGN_W) * pixels.width)));
-      const py = Math.min(pixels.height - 1, Math.max(0, Math.round((y / DESIGN_H) * pixels.height)));
-      const i = (py * pixels.width + px) * 4;
-      return [pixels.data[i], pixels.data[i + 1], pixels.data[i + 2]];
-    },
-  };
 }
 
 // The intro as it stands when the gate has opened: points in design units and what they show.
@@ -107,25 +50,6 @@ const INTRO_PROBES = [
 function introProblems(picture) {
   return INTRO_PROBES.filter((p) => !p.test(picture.at(...p.at)))
     .map((p) => `no ${p.what} at ${p.at} (${picture.at(...p.at)})`);
-}
-
-// A touch at a point of the design space.
-async function touchAt(page, x, y) {
-  const box = await (await page.$('#canvas')).boundingBox();
-  await page.mouse.click(box.x + (x / DESIGN_W) * box.width, box.y + (y / DESIGN_H) * box.height);
-}
-
-// A swipe between two points of the design space, in `steps` moves a frame apart.
-async function swipeAt(page, x1, y1, x2, y2, steps) {
-  const box = await (await page.$('#canvas')).boundingBox();
-  const at = (x, y) => [box.x + (x / DESIGN_W) * box.width, box.y + (y / DESIGN_H) * box.height];
-  await page.mouse.move(...at(x1, y1));
-  await page.mouse.down();
-  for (let i = 1; i <= steps; ++i) {
-    await page.mouse.move(...at(x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps));
-    await sleep(1000 / 60);
-  }
-  await page.mouse.up();
 }
 
 // A level's recorded script: [{tick, kind: 'tap'|'swipe', args}], as the level runner reads it.
@@ -152,41 +76,15 @@ function goldPixels(picture, x0, y0, x1, y1) {
   return n;
 }
 
-// The grid items of levels 1 and 2 of a house (the grid's first two markers) in design units.
-const GRID_ITEM = [{x: 82, y: 406}, {x: 202, y: 406}];
-const GRID_ITEM_SIZE = {w: 124, h: 128};
+// The grid items of levels 1 and 2 of a house.
+const GRID_ITEM = [gridItem(1), gridItem(2)];
 
 async function main() {
   const server = await start(pageDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trufflebash-chromium-'));
-  const args = [
-    '--headless',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    `--user-data-dir=${profile}`,
-    `--window-size=${VIEW_W},${VIEW_H}`,
-    // As browsers are for a person: audio waits for the first click.
-    '--autoplay-policy=document-user-activation-required',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    ignoreDefaultArgs: true,
-    args,
-    pipe: true,
-    defaultViewport: {width: VIEW_W, height: VIEW_H},
-  });
-  const log = [];
+  const {browser, close} = await launchBrowser();
+  const {page, log, logHas} = await loggedPage(browser);
   try {
-    const page = await browser.newPage();
-    page.on('console', (m) => log.push(m.text()));
-    page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
-    const logHas = (text) => log.some((l) => l.includes(text));
 
     // --- intro --------------------------------------------------------------------------------------
     let introOk = false;
@@ -276,29 +174,12 @@ async function main() {
     // --- level --------------------------------------------------------------------------------------
     try {
       if (!introOk) throw new Error('the page did not start');
-      // Touches a point until the screen it leads to opens (a touch while a gate runs is not taken).
-      const pressUntil = async (x, y, name) => {
-        await waitFor(`the ${name} screen`, async () => {
-          if (logHas(`iniForm,${name}`)) return true;
-          await touchAt(page, x, y);
-          await sleep(1500);
-          return logHas(`iniForm,${name}`);
-        }, 30000);
-        await sleep(1500);
-      };
-      // From the intro (where the reload left the page) to the first house's level grid.
-      const toGrid = async () => {
-        await sleep(1500);
-        await pressUntil(384, 1298, 'main_menu');  // next_btn
-        await pressUntil(384, 548, 'select_type');  // play_btn
-        await pressUntil(384, 488, 'select_level_1');  // play_mode_1_btn: the first house
-      };
       const gridStars = async () => {
         const pic = await canvasPicture(page);
         return GRID_ITEM.map((m) => goldPixels(pic, m.x, m.y, m.x + GRID_ITEM_SIZE.w, m.y + GRID_ITEM_SIZE.h));
       };
       log.length = 0;
-      await toGrid();
+      await toGrid(page, logHas, 1);
       const before = await gridStars();
       // 15 levels offered: the 15th item is there (steel grey), the 16th's place shows the cream board.
       const grid = await canvasPicture(page);
@@ -309,7 +190,7 @@ async function main() {
       if (!cream(grid.at(82 + 20, 784 + 64))) offered.push(`a 16th level (${grid.at(102, 848)})`);
       log.length = 0;
       // The level's first tick comes when the gate has opened over it.
-      await pressUntil(GRID_ITEM[0].x + GRID_ITEM_SIZE.w / 2, GRID_ITEM[0].y + GRID_ITEM_SIZE.h / 2, 'level');
+      await pressUntil(page, logHas, GRID_ITEM[0].x + GRID_ITEM_SIZE.w / 2, GRID_ITEM[0].y + GRID_ITEM_SIZE.h / 2, 'level');
       const script = readScript(path.join(__dirname, '..', '..', 'assets', 'scripts', 'AssetHouse_1_Level_1.txt'));
       const start = Date.now();
       for (const t of script) {
@@ -325,7 +206,7 @@ async function main() {
       log.length = 0;
       await page.reload({waitUntil: 'load'});
       await waitFor('the intro after the reload', async () => logHas(INTRO_LOG), START_TIMEOUT_MS);
-      await toGrid();
+      await toGrid(page, logHas, 1);
       const after = await gridStars();
       if (!(after[0] > before[0] + 20)) problems.push(`level 1 shows no stars after the reload (gold ${before[0]} -> ${after[0]})`);
       if (Math.abs(after[1] - before[1]) > 10) problems.push(`level 2 changed (gold ${before[1]} -> ${after[1]})`);
@@ -412,9 +293,8 @@ async function main() {
       record('context-error', false, e.message);
     }
   } finally {
-    await browser.close().catch(() => {});
+    await close();
     server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
   }
   const failed = results.filter((r) => !r.ok).length;
   if (failed) {
@@ -424,9 +304,6 @@ async function main() {
   console.log(`${results.length - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }
-
-// The form manager's line when the intro screen opens.
-const INTRO_LOG = 'iniForm,intro';
 
 main().catch((e) => {
   console.error(`browser test: ${e.stack || e}`);

@@ -45,6 +45,8 @@ class LevelSession {
         // ticks and on its last tick; the play then runs as fast as it can instead of in real time.
         std::filesystem::path shots;
         std::uint64_t shotEvery = 30;
+        // With a window: frames paced to real time (false: drawn as fast as they can, for timing).
+        bool paced = true;
     };
     enum class Result { Won, Lost, Running };
     struct Outcome {
