@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "view/levelElements/LevelElement.h"
+#include "view/levelElements/composite/CompositeLevelElement.h"
 
 namespace platform::display {
 class MovieClip;
@@ -11,12 +11,10 @@ class MovieClip;
 // The right-facing cannon: a composite of its trunk and two wheels (template
 // "AssetCompositeLevelElementCannonRight"), fired by a touch on the trunk (AdapterCompositeCannon). Its fuse
 // spark sits on the trunk's breech, hidden until the fuse burns; the shot shows "AnimationShootCannon".
-class CompositeLevelElementCannonRight : public LevelElement {
+class CompositeLevelElementCannonRight final : public CompositeLevelElement {
   public:
     explicit CompositeLevelElementCannonRight(std::shared_ptr<IModel> aModel = nullptr,
                                               std::shared_ptr<IController> aController = nullptr);
-
-    bool isRightSide() const { return true; }
 
     void create(bool addToStage = false, platform::display::Sprite* ownContainer = nullptr) override;
     void addAdditionalElements() override;

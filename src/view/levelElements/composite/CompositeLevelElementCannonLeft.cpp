@@ -40,3 +40,8 @@ void CompositeLevelElementCannonLeft::useAdditionalElements(const NotificationBo
     isFire_ = !isFire_;
     ExtraClip::light(flame_.get(), isFire_);
 }
+
+void CompositeLevelElementCannonLeft::destroy(bool removeFromStage) {
+    ExtraClip::detach(flame_);
+    CompositeLevelElement::destroy(removeFromStage);
+}

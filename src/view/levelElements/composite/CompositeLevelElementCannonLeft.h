@@ -23,6 +23,8 @@ class CompositeLevelElementCannonLeft final : public CompositeLevelElement {
     // Each call flips the fire flag: on shows and plays the spark, off stops and hides it. The argument
     // means nothing here.
     void useAdditionalElements(const NotificationBody& params = {}) override;
+    // The spark leaves the frame juggler with the cannon.
+    void destroy(bool removeFromStage = false) override;
 
     const std::shared_ptr<platform::display::MovieClip>& fuseFlame() const { return flame_; }
     bool isFire() const { return isFire_; }

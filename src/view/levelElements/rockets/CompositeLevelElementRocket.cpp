@@ -4,12 +4,12 @@
 
 CompositeLevelElementRocket::CompositeLevelElementRocket(std::shared_ptr<IModel> aModel,
                                                          std::shared_ptr<IController> aController)
-    : LevelElement(std::move(aModel), std::move(aController)) {
+    : CompositeLevelElement(std::move(aModel), std::move(aController)) {
     setTouchAction(TOUCH_ACTION_INCLUDE_ENGINE);
 }
 
 void CompositeLevelElementRocket::create(bool addToStage, platform::display::Sprite* ownContainer) {
-    LevelElement::create(addToStage, ownContainer);
+    CompositeLevelElement::create(addToStage, ownContainer);
     if (configured_)
         return;
     configured_ = true;

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "view/levelElements/LevelElement.h"
+#include "view/levelElements/composite/CompositeLevelElement.h"
 
 // A rocket built of parts (body and fins) that carries the fire rocket's behaviour. No level or template
-// uses it: its touch action is its own (the parts do not take it) and, having no body of its own, it is
-// never lit by a touch.
-class CompositeLevelElementRocket : public LevelElement {
+// uses it: its touch action is set before it has parts, so the parts keep their own, and, having no body
+// of its own, it is never lit by a touch.
+class CompositeLevelElementRocket final : public CompositeLevelElement {
   public:
     explicit CompositeLevelElementRocket(std::shared_ptr<IModel> aModel = nullptr,
                                          std::shared_ptr<IController> aController = nullptr);

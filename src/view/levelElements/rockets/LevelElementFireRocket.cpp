@@ -1,8 +1,8 @@
 #include "view/levelElements/rockets/LevelElementFireRocket.h"
 
 #include "platform/display/MovieClip.h"
-#include "view/levelElements/rockets/AttachedClip.h"
 #include "view/levelElements/settings/AdapterRegistry.h"
+#include "view/levelElements/special/ExtraClip.h"
 
 LevelElementFireRocket::LevelElementFireRocket(std::shared_ptr<IModel> aModel,
                                                std::shared_ptr<IController> aController)
@@ -27,18 +27,18 @@ void LevelElementFireRocket::create(bool addToStage, platform::display::Sprite* 
 
 void LevelElementFireRocket::addAdditionalElements() {
     if (!mcFire1_)
-        mcFire1_ = AttachedClip::attach("AssetSmallRocketFire", *this, -40, 15);
+        mcFire1_ = ExtraClip::attach(*this, "AssetSmallRocketFire", -40, 15);
     if (!mcFire2_)
-        mcFire2_ = AttachedClip::attach("AssetSmallRocketFire", *this, -40, 96);
+        mcFire2_ = ExtraClip::attach(*this, "AssetSmallRocketFire", -40, 96);
 }
 
 void LevelElementFireRocket::useAdditionalElements(const NotificationBody&) {
-    AttachedClip::show(mcFire1_, true);
-    AttachedClip::show(mcFire2_, true);
+    ExtraClip::light(mcFire1_.get(), true);
+    ExtraClip::light(mcFire2_.get(), true);
 }
 
 void LevelElementFireRocket::destroy(bool removeFromStage) {
-    AttachedClip::detach(mcFire1_);
-    AttachedClip::detach(mcFire2_);
+    ExtraClip::detach(mcFire1_);
+    ExtraClip::detach(mcFire2_);
     LevelElement::destroy(removeFromStage);
 }

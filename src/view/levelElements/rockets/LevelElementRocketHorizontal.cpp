@@ -2,8 +2,8 @@
 
 #include "platform/display/MovieClip.h"
 #include "utils/GameUtils.h"
-#include "view/levelElements/rockets/AttachedClip.h"
 #include "view/levelElements/settings/AdapterRegistry.h"
+#include "view/levelElements/special/ExtraClip.h"
 
 LevelElementRocketHorizontal::LevelElementRocketHorizontal(std::shared_ptr<IModel> aModel,
                                                            std::shared_ptr<IController> aController)
@@ -26,10 +26,10 @@ void LevelElementRocketHorizontal::create(bool addToStage, platform::display::Sp
 
 void LevelElementRocketHorizontal::addAdditionalElements() {
     if (!mcFire1_)
-        mcFire1_ = AttachedClip::attach("AssetRocketFire", *this, -45, 58);
+        mcFire1_ = ExtraClip::attach(*this, "AssetRocketFire", -45, 58);
     // The flame picture points left; the right end's flame is its mirror image, spanning 161..225 as the
     // left one spans -45..19.
-    if (!mcFire2_ && (mcFire2_ = AttachedClip::attach("AssetRocketFire", *this, 225, 58)))
+    if (!mcFire2_ && (mcFire2_ = ExtraClip::attach(*this, "AssetRocketFire", 225, 58)))
         mcFire2_->setScaleX(-1);
     GameUtils::bringToFront(content().get());
 }
@@ -39,15 +39,15 @@ void LevelElementRocketHorizontal::useAdditionalElements(const NotificationBody&
     if (!flames)
         return;
     if (flames->off) {
-        AttachedClip::show(mcFire1_, false);
-        AttachedClip::show(mcFire2_, false);
+        ExtraClip::light(mcFire1_.get(), false);
+        ExtraClip::light(mcFire2_.get(), false);
     } else {
-        AttachedClip::show(flames->isRight ? mcFire1_ : mcFire2_, true);
+        ExtraClip::light((flames->isRight ? mcFire1_ : mcFire2_).get(), true);
     }
 }
 
 void LevelElementRocketHorizontal::destroy(bool removeFromStage) {
-    AttachedClip::detach(mcFire1_);
-    AttachedClip::detach(mcFire2_);
+    ExtraClip::detach(mcFire1_);
+    ExtraClip::detach(mcFire2_);
     LevelElement::destroy(removeFromStage);
 }

@@ -36,3 +36,14 @@ void ExtraClip::light(display::MovieClip* clip, bool on) {
     else
         clip->stop();
 }
+
+void ExtraClip::detach(std::shared_ptr<display::MovieClip>& clip) {
+    if (!clip)
+        return;
+    if (auto* stage = clip->stage())
+        stage->juggler().remove(clip.get());
+    else if (auto* juggler = FormEnvironment::juggler())
+        juggler->remove(clip.get());
+    clip->removeFromParent(true);
+    clip.reset();
+}

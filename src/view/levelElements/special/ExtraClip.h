@@ -9,7 +9,8 @@ class Sprite;
 }  // namespace platform::display
 
 // The extra clips that some elements carry on their own display (fuse sparks, engine flames): a clip of
-// atlas pictures that the frame juggler steps by itself, hidden until its element lights it.
+// atlas pictures that the frame juggler steps by itself (also while the level is paused), hidden until its
+// element lights it.
 class ExtraClip {
   public:
     ExtraClip() = delete;
@@ -22,4 +23,6 @@ class ExtraClip {
                                                                 float y, float rotation = 0);
     // Shows and plays the clip (on) or stops and hides it (off); a null clip is left alone.
     static void light(platform::display::MovieClip* clip, bool on);
+    // Off the frame juggler, removed from its parent and disposed; the handle is cleared.
+    static void detach(std::shared_ptr<platform::display::MovieClip>& clip);
 };
