@@ -28,7 +28,7 @@ void GameSelectLevelForm::formOpened() {
     engine_ = std::make_shared<GameSelectLevelEngine>(gameContainer(), virtualTemplate());
     selectLevel_ = engine_->addEventListener(
         GameSelectLevelEngine::SELECT_LEVEL,
-        [this](platform::display::Event&) { VelmoraGameFramework::instance().goToForm("level"); },
+        [](platform::display::Event&) { VelmoraGameFramework::instance().goToForm("level"); },
         std::weak_ptr<const void>(engine_));
     if (auto stars = getFormTextFieldByName("stars_txt"))
         stars->setText(std::to_string(engine.getPackStarsAmount(engine.current_pack())) + "/" +

@@ -59,6 +59,8 @@ class Stage : public Sprite {
     // Draws the frame into the renderer's current output; false when skipped (or stopped). The caller
     // presents the renderer when it returns true.
     bool render(Renderer& renderer);
+    // The stage drawn as a child of another tree, as every display object is.
+    using Sprite::render;
 
     // A pointer event in window pixels, mapped through the viewport into the stage's space. A touch
     // goes to the topmost touchable object under the point where it began and bubbles up from there;
