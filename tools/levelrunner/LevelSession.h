@@ -88,6 +88,8 @@ class LevelSession {
 
   private:
     struct Play {
+        // Declared, so that the optional below may make one while this class is still being read.
+        Play() {}
         std::map<std::uint64_t, std::vector<LevelScript::Touch>> touches;
         std::uint64_t horizon = 0;
         std::weak_ptr<GameArea> previous;  // the play field that was there before the play asked
