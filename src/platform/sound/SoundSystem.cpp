@@ -82,11 +82,13 @@ SoundSystem::SoundSystem(const Clock& clock, MainQueue& queue)
 
 SoundSystem::~SoundSystem() {
     life_.end();
-    workers_.reset();
     close();
 }
 
 void SoundSystem::close() {
+    // No decode runs on after this point: a system kept to the end of the process would otherwise have
+    // its workers posting into a queue that is gone. The decodes not started answer as unreadable.
+    workers_->stop();
     if (!mixer_)
         return;
     // No finished events after this point: the channels end as stopped.

@@ -54,8 +54,9 @@ class SoundSystem {
     std::size_t activeChannels() const;
 
     // Closes the audio device now, while its owners may still hold the system: its channels end as stopped
-    // without completion events, and from then on it is unavailable. The destructor does the same; calling
-    // both is harmless.
+    // without completion events, and from then on it is unavailable. Decodes still running are waited for
+    // and those not started are given up; their loads answer from the queue as load() does on a closed
+    // system (a silent sound, or null). The destructor does the same; calling both is harmless.
     void close();
 
   private:
