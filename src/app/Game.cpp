@@ -31,10 +31,14 @@ Game::~Game() {
     preloader_.reset();
     // The rate prompt's box draws on this game's stage, which goes with it.
     platform::ExtensionRegistry::instance().remove(VelmoraRateBoxModule2::EXTENSION);
-    // The media depositaries keep the sound system for the life of the process; the audio device is closed
-    // here, while the clock and the main-thread queue it uses still exist.
+    // The media depositaries keep the sound system, and the add-ons service its loader, for the life of the
+    // process. A game that ends while pages and sounds still decode (a quit during loading) stops those
+    // decodes here, while the clock and the main-thread queue they post to still exist: the audio device is
+    // closed and its decodes given up, and the loads in flight are dropped.
     if (sound_)
         sound_->close();
+    if (VelmoraGameFrameworkAddons::exists())
+        VelmoraGameFrameworkAddons::instance().loader().cancel();
 }
 
 void Game::start() {

@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/Loader.h"
@@ -36,8 +39,9 @@ std::string slurp(const fs::path& p) {
 }
 
 // Starts the game binary with the given arguments, without the listed environment variables, and
-// waits for it.
-GameRun runGame(const std::vector<std::string>& args, const std::set<std::string>& dropEnv = {}) {
+// waits for it; with a limit, a run that takes longer is killed (its exit code is then 128 + SIGKILL).
+GameRun runGame(const std::vector<std::string>& args, const std::set<std::string>& dropEnv = {},
+                std::chrono::seconds limit = std::chrono::seconds(0)) {
     TempDir io;
     const fs::path outFile = io.path() / "out", errFile = io.path() / "err";
     posix_spawn_file_actions_t actions;
@@ -62,7 +66,17 @@ GameRun runGame(const std::vector<std::string>& args, const std::set<std::string
     pid_t pid = 0;
     if (posix_spawn(&pid, TB_GAME_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
-        waitpid(pid, &status, 0);
+        bool reaped = false;
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (limit.count() > 0 && !(reaped = waitpid(pid, &status, WNOHANG) == pid)) {
+            if (std::chrono::steady_clock::now() > until) {
+                kill(pid, SIGKILL);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!reaped)
+            waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -77,6 +91,23 @@ TEST(GameBinary, HeadlessRunOf120FramesExitsZero) {
     const GameRun run = runGame({"--headless", "--frames", "120", "--data-dir", saves.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::is_directory(saves));
+}
+
+TEST(GameBinary, QuittingWhileTheStartUpStillDecodesExitsZero) {
+    // The depositaries load over the first frames: the atlas pages and the sounds are still decoding on
+    // worker threads when these runs end. The game stops those decodes before the process's queue goes;
+    // a worker that wrote into it afterwards would be reported by the sanitiser build (whose report can
+    // hang in the exiting process: hence the limit). The timing varies, so each length runs a few times.
+    for (int round = 0; round < 5; ++round) {
+        for (const char* frames : {"1", "2"}) {
+            SCOPED_TRACE(std::string("--frames ") + frames);
+            TempDir data;
+            const GameRun run =
+                runGame({"--headless", "--frames", frames, "--data-dir", (data.path() / "saves").string()},
+                        {}, std::chrono::seconds(60));
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+        }
+    }
 }
 
 TEST(GameBinary, HelpListsTheOptions) {

@@ -14,6 +14,8 @@
 #include "VelmoraGameFrameworkAddonsEvents.h"
 #include "app/Application.h"
 #include "app/Game.h"
+#include "game/GameRunner.h"
+#include "platform/base/MainQueue.h"
 #include "support/TempDir.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/forms/FormStructure.h"
@@ -28,6 +30,26 @@ namespace fs = std::filesystem;
 
 // The whole start-up of the game, headless, from the shipped package data: frames are run one by one
 // until the intro has opened.
+// A quit during loading (the program's end while pages and sounds decode on worker threads): the game
+// stops that work as it ends, while the queue the workers post into still exists.
+TEST(StartUp, AGameEndingWhileThePagesDecodeLeavesNothingOwedAndNoWorkerPostingAfterIt) {
+    inOwnProcess([] {
+        TempDir data;
+        auto& queue = platform::MainQueue::main();
+        {
+            GameRunner run(data.path());
+            ASSERT_TRUE(run.started()) << run.errors();
+            for (int i = 0; i < 100 && queue.expected() == 0; ++i) run.frames(1);
+            ASSERT_GT(queue.expected(), 0u) << "the start-up decodes on its workers";
+        }
+        EXPECT_EQ(queue.expected(), 0u) << "every decode was waited for or given up";
+        const std::size_t pending = queue.pending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(queue.pending(), pending) << "no worker posts after the game is gone";
+        queue.clear();
+    });
+}
+
 TEST(StartUp, AnnouncementsArriveInTheirOrderAndEndWithTheIntroOpen) {
     TempDir data;
     app::AppOptions options;

@@ -23,14 +23,20 @@ DecodeWorkers::DecodeWorkers(unsigned threads) : threadCount_(std::max(threads, 
 }
 
 DecodeWorkers::~DecodeWorkers() {
+    stop();
+}
+
+void DecodeWorkers::stop() {
     std::deque<Job> dropped;
+    std::vector<std::thread> threads;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         dropped.swap(jobs_);
+        threads.swap(threads_);
     }
     wake_.notify_all();
-    for (auto& thread : threads_) thread.join();
+    for (auto& thread : threads) thread.join();
     for (auto& job : dropped) job(false);
 }
 
@@ -38,7 +44,7 @@ DecodeWorkers::~DecodeWorkers() {
 
 void DecodeWorkers::run(Job job) {
     if (job)
-        job(true);
+        job(!stopping_);
 }
 
 void DecodeWorkers::work() {}
@@ -49,7 +55,12 @@ void DecodeWorkers::run(Job job) {
     if (!job)
         return;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (stopping_) {
+            lock.unlock();
+            job(false);
+            return;
+        }
         jobs_.push_back(std::move(job));
         while (threads_.size() < threadCount_) threads_.emplace_back([this] { work(); });
     }

@@ -14,8 +14,8 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "platform/base/Log.h"
 #include "platform/base/DecodeWorkers.h"
+#include "platform/base/Log.h"
 #include "platform/runtime/PictureDecoder.h"
 
 namespace platform {
@@ -105,6 +105,14 @@ Loader::Loader(MainQueue& queue)
 Loader::~Loader() {
     shared_->alive = false;
     workers_.reset();
+}
+
+void Loader::cancel() {
+    // The results the workers settle now go to the queue as no-ops, which also settles what is owed to it.
+    shared_->alive = false;
+    workers_->stop();
+    shared_ = std::make_shared<Shared>(queue_);
+    workers_ = std::make_unique<DecodeWorkers>();
 }
 
 void Loader::setPackageDir(fs::path dir) {

@@ -41,8 +41,9 @@ namespace platform {
 // kMaxXmlDepth elements): the callback gets null and the address is logged on channel "runtime".
 //
 // Web transfers are driven by pump(), which the main loop calls once a frame. A callback whose request
-// was still running when the Loader is destroyed is not called; the destructor waits for decodes that
-// are running and drops those not started.
+// was still running when the Loader is destroyed, or when cancel() is called, is not called; both wait for
+// the decodes that are running and drop those not started, so that afterwards no worker touches the queue
+// and nothing is owed to it any more.
 class Loader {
   public:
     using Bytes = std::vector<std::uint8_t>;
@@ -96,6 +97,10 @@ class Loader {
 
     // Drives the web transfers; called once a frame by the main loop.
     void pump();
+
+    // Drops every request in flight, as the destructor does (the queue may go after this call while the
+    // Loader stays). Requests made afterwards are served as usual.
+    void cancel();
 
     // Requests whose callback has not run yet (including those waiting in the queue).
     std::size_t inFlight() const;

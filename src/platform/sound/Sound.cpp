@@ -10,6 +10,12 @@ Sound::Sound(std::vector<std::uint8_t> pcm, int frameBytes, int rate, std::strin
         pcm_.resize(pcm_.size() - pcm_.size() % frameBytes_);
 }
 
+Sound::Sound(Streamed streamed, int frameBytes, int rate, std::string source)
+    : streamedFrames_(frameBytes > 0 ? streamed.frames : 0),
+      frameBytes_(frameBytes),
+      rate_(rate),
+      source_(std::move(source)) {}
+
 std::size_t Sound::frameAt(double ms) const {
     if (!(ms > 0) || rate_ <= 0)
         return 0;

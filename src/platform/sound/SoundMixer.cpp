@@ -8,13 +8,15 @@
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/sound/SoundStream.h"
 
 namespace platform {
 
 struct SoundMixer::Slot {
     std::shared_ptr<SoundChannel> channel;
-    std::shared_ptr<const Sound> sound;  // keeps the samples alive while the mixer reads them
-    std::vector<std::uint8_t> rotated;   // a looping play's own copy when it starts inside the sound
+    std::shared_ptr<const Sound> sound;   // keeps the samples alive while the mixer reads them
+    std::vector<std::uint8_t> rotated;    // a looping play's own copy when it starts inside the sound
+    std::unique_ptr<SoundStream> stream;  // a streamed sound's play, read by the mixer's thread
     Mix_Chunk chunk{};
 };
 
@@ -22,6 +24,13 @@ namespace {
 
 int mixVolume(double volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+// A streamed play's samples. The mixer plays a silent chunk on the channel and this effect, registered
+// before the panning, writes the stream's samples over it; the channel's volume and panning then apply
+// as to any chunk.
+void SDLCALL readStream(int /*slot*/, void* stream, int len, void* play) {
+    static_cast<SoundStream*>(play)->read(static_cast<std::uint8_t*>(stream), static_cast<std::size_t>(len));
 }
 
 void setPanning(int slot, double pan) {
@@ -34,7 +43,12 @@ void setPanning(int slot, double pan) {
 
 SoundMixer::SoundMixer(const Clock& clock, MainQueue& queue, int frameBytes, int rate, int channels,
                        int maxChannels)
-    : clock_(clock), queue_(queue), frameBytes_(frameBytes), rate_(rate), maxChannels_(maxChannels) {
+    : clock_(clock),
+      queue_(queue),
+      frameBytes_(frameBytes),
+      rate_(rate),
+      maxChannels_(maxChannels),
+      silence_(kSilenceFrames * static_cast<std::size_t>(std::max(frameBytes, 0))) {
     const int count = Mix_AllocateChannels(channels);
     for (int i = 0; i < count; ++i) slots_.push_back(std::make_unique<Slot>());
     for (int i = count - 1; i >= 0; --i) free_.push_back(i);
@@ -62,6 +76,9 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound
         });
         return channel;
     }
+
+    if (sound->streamed())
+        return playStreamed(sound, options, std::move(channel), startFrame);
 
     const int index = acquire();
     if (index < 0)
@@ -94,6 +111,55 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound
     setPanning(index, channel->pan_);
     if (Mix_PlayChannelTimed(index, &slot.chunk, options.loops < 0 ? -1 : options.loops, ticks) < 0) {
         log("sound", "Cannot play '" + sound->source() + "': " + Mix_GetError());
+        release(index);
+        return nullptr;
+    }
+    slot.channel = channel;
+    channel->slot_ = index;
+    return channel;
+}
+
+std::shared_ptr<SoundChannel> SoundMixer::playStreamed(const std::shared_ptr<const Sound>& sound,
+                                                       const SoundPlayOptions& options,
+                                                       std::shared_ptr<SoundChannel> channel,
+                                                       std::size_t startFrame) {
+    std::string why;
+    auto stream = SoundStream::open(sound->source(), rate_, frameBytes_ / 2, startFrame, options.loops, why);
+    if (!stream) {
+        log("sound", "Cannot play '" + sound->source() + "': " + why);
+        return nullptr;
+    }
+    const int index = acquire();
+    if (index < 0)
+        return nullptr;
+    Slot& slot = *slots_[index];
+    slot.sound = sound;
+    slot.stream = std::move(stream);
+    slot.chunk.abuf = const_cast<Uint8*>(silence_.data());  // read only: the effect writes into a copy
+    slot.chunk.alen = static_cast<Uint32>(silence_.size());
+    slot.chunk.allocated = 0;
+    slot.chunk.volume = MIX_MAX_VOLUME;
+    // The silent chunk is played as many times as the play needs, so that the channel ends by itself at
+    // most one chunk after the stream's last pass; an endless play (or one too long to count) loops on.
+    int passes = -1;
+    if (options.loops >= 0) {
+        const double frames = static_cast<double>(sound->frames() - startFrame) +
+                              static_cast<double>(sound->frames()) * options.loops;
+        const double chunks = std::ceil(frames / kSilenceFrames);
+        if (chunks < INT_MAX)
+            passes = static_cast<int>(chunks) - 1;
+    }
+    // Effects of an earlier play that did not start are cleared: the stream must come before the panning.
+    Mix_UnregisterAllEffects(index);
+    Mix_Volume(index, mixVolume(channel->volume_));
+    bool started = Mix_RegisterEffect(index, readStream, nullptr, slot.stream.get()) != 0;
+    if (started) {
+        setPanning(index, channel->pan_);
+        started = Mix_PlayChannel(index, &slot.chunk, passes) >= 0;
+    }
+    if (!started) {
+        log("sound", "Cannot play '" + sound->source() + "': " + Mix_GetError());
+        Mix_UnregisterAllEffects(index);
         release(index);
         return nullptr;
     }
@@ -169,6 +235,7 @@ void SoundMixer::release(int slot) {
     s.sound.reset();
     s.rotated.clear();
     s.rotated.shrink_to_fit();
+    s.stream.reset();
     s.chunk = Mix_Chunk{};
     free_.push_back(slot);
     warnedFull_ = false;

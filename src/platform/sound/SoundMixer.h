@@ -21,6 +21,9 @@ namespace platform {
 // A mixer channel stays taken from its play until the mixer's finished event for that play has been handled
 // here (every play ends with exactly one such event, by itself or after a halt), so an event always belongs
 // to the play that the channel holds. The mixer grows its channel count when all are taken.
+//
+// A streamed sound's play opens its file on the main thread and is decoded by the mixer's thread as it
+// plays; the stream is freed only once its channel has finished, when the mixer no longer reads it.
 class SoundMixer : public std::enable_shared_from_this<SoundMixer> {
   public:
     SoundMixer(const Clock& clock, MainQueue& queue, int frameBytes, int rate, int channels, int maxChannels);
@@ -48,7 +51,12 @@ class SoundMixer : public std::enable_shared_from_this<SoundMixer> {
 
   private:
     struct Slot;
+    // The silent chunk under a streamed play, in frames.
+    static constexpr std::size_t kSilenceFrames = 1024;
 
+    std::shared_ptr<SoundChannel> playStreamed(const std::shared_ptr<const Sound>& sound,
+                                               const SoundPlayOptions& options,
+                                               std::shared_ptr<SoundChannel> channel, std::size_t startFrame);
     int acquire();
     void release(int slot);
 
@@ -61,6 +69,7 @@ class SoundMixer : public std::enable_shared_from_this<SoundMixer> {
     bool warnedFull_ = false;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<int> free_;
+    const std::vector<std::uint8_t> silence_;
 };
 
 }  // namespace platform

@@ -82,11 +82,13 @@ SoundSystem::SoundSystem(const Clock& clock, MainQueue& queue)
 
 SoundSystem::~SoundSystem() {
     life_.end();
-    workers_.reset();
     close();
 }
 
 void SoundSystem::close() {
+    // No decode runs on after this point: a system kept to the end of the process would otherwise have
+    // its workers posting into a queue that is gone. The decodes not started answer as unreadable.
+    workers_->stop();
     if (!mixer_)
         return;
     // No finished events after this point: the channels end as stopped.
@@ -138,8 +140,18 @@ void SoundSystem::loadLater(const std::string& path, LoadDone done) {
         queue_.post(guarded(life_, [this, path, done = std::move(done)] { done(load(path)); }));
         return;
     }
-    // A long sound (a music track) decodes in parts on several workers, each into its own span of the
-    // sound's buffer; the part that finishes last hands the sound over.
+    if (*frames > static_cast<std::size_t>(kStreamLongerThanSeconds * mixer_->rate())) {
+        // A music track: decoded as it plays, from its file.
+        queue_.post(guarded(life_, [this, path, frames = *frames, done = std::move(done)] {
+            if (!mixer_)
+                return done(load(path));
+            done(
+                std::make_shared<Sound>(Sound::Streamed{frames}, mixer_->frameBytes(), mixer_->rate(), path));
+        }));
+        return;
+    }
+    // A longer effect decodes in parts on several workers, each into its own span of the sound's buffer;
+    // the part that finishes last hands the sound over.
     struct Parts {
         std::vector<std::uint8_t> pcm;
         std::atomic<std::size_t> left{0};

@@ -17,8 +17,9 @@ namespace platform {
 class SoundMixer;
 
 // The audio device and its mixer channels (SDL2_mixer, 44100 Hz stereo). Sounds are decoded once by load and
-// played on as many channels at once as needed; music tracks are played the same way, so several can sound
-// together while one fades into the next.
+// played on as many channels at once as needed. Music tracks are played on channels the same way, so
+// several can sound together while one fades into the next, but loadLater streams them: a sound longer
+// than kStreamLongerThanSeconds is not decoded whole but from its file as each play goes.
 //
 // The device is opened by the constructor. When it cannot open (no sound card, or another SoundSystem holds
 // it) the system logs one line on the "sound" channel and is unavailable: load still answers for readable
@@ -30,6 +31,9 @@ class SoundMixer;
 // system. Channels handed out stay safe to use after the system is destroyed (they end as stopped).
 class SoundSystem {
   public:
+    // Every effect of the game is shorter; the music tracks are longer.
+    static constexpr double kStreamLongerThanSeconds = 8;
+
     explicit SoundSystem(const Clock& clock, MainQueue& queue = MainQueue::main());
     ~SoundSystem();
     SoundSystem(const SoundSystem&) = delete;
@@ -40,8 +44,10 @@ class SoundSystem {
     // Decodes a WAV or OGG file. Null, with a log line, when the file cannot be read or decoded.
     std::shared_ptr<const Sound> load(const std::string& path);
     // The same, off the main thread where it can be: an Ogg Vorbis file is decoded on a worker thread
-    // straight into the sound's buffer, anything else by load() on the main thread. `done` runs on the main
-    // thread from the queue's drain, never inside this call; not at all when the system is destroyed first.
+    // straight into the sound's buffer, or, when longer than kStreamLongerThanSeconds, given as a streamed
+    // sound; anything else is decoded by load() on the main thread (so where the Ogg Vorbis decoder is not
+    // built in, the web build, every sound is decoded whole). `done` runs on the main thread from the queue's
+    // drain, never inside this call; not at all when the system is destroyed first.
     using LoadDone = std::function<void(std::shared_ptr<const Sound>)>;
     void loadLater(const std::string& path, LoadDone done);
 
@@ -54,8 +60,9 @@ class SoundSystem {
     std::size_t activeChannels() const;
 
     // Closes the audio device now, while its owners may still hold the system: its channels end as stopped
-    // without completion events, and from then on it is unavailable. The destructor does the same; calling
-    // both is harmless.
+    // without completion events, and from then on it is unavailable. Decodes still running are waited for
+    // and those not started are given up; their loads answer from the queue as load() does on a closed
+    // system (a silent sound, or null). The destructor does the same; calling both is harmless.
     void close();
 
   private:

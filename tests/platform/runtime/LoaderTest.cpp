@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <pugixml.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -223,6 +225,41 @@ TEST_F(LoaderFixture, ALoaderClosedWhileItsPicturesDecodeCallsNoneOfThemAndOwesN
     EXPECT_EQ(queue.expected(), 0u);
     queue.drain();
     EXPECT_EQ(called, 0);
+}
+
+TEST_F(LoaderFixture, ACancelledLoaderOwesNothingSoItsQueueCanGoFirstAndLaterLoadsAreServed) {
+    // A loader that lives to the end of the process (the add-ons service's) outlives the main queue: the
+    // game cancels its loads when it ends. Decodes still running then must not post into the gone queue.
+    TempDir dir;
+    ASSERT_TRUE(writePatternPng(dir.path() / "large.png", 1200, 1200));
+    ASSERT_TRUE(writePatternPng(dir.path() / "small.png", 3, 2));
+    auto ownQueue = std::make_unique<platform::MainQueue>();
+    auto lasting = std::make_unique<Loader>(*ownQueue);
+    lasting->setPackageDir(dir.path());
+    int dropped = 0;
+    for (int i = 0; i < 12; ++i) lasting->loadImage("large.png", [&](auto) { ++dropped; });
+    lasting->loadText("missing.txt", [&](auto) { ++dropped; });
+    lasting->cancel();
+    EXPECT_EQ(ownQueue->expected(), 0u);
+    EXPECT_EQ(lasting->inFlight(), 0u);
+
+    std::vector<std::string> served;
+    lasting->loadImage("small.png", [&](auto image) { served.push_back(image ? "small" : "null"); });
+    lasting->loadText("missing.txt", [&](auto text) { served.push_back(text ? "text" : "no text"); });
+    for (int i = 0; i < 100 && served.size() < 2; ++i) {
+        ownQueue->waitForTask(100);
+        ownQueue->drain();
+    }
+    EXPECT_EQ(served, (std::vector<std::string>{"small", "no text"}));
+    EXPECT_EQ(dropped, 0);
+
+    for (int i = 0; i < 6; ++i) lasting->loadImage("large.png", [&](auto) { ++dropped; });
+    lasting->cancel();
+    ownQueue.reset();
+    // Anything a worker still did would now touch the freed queue (the sanitiser build reports it).
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    lasting.reset();
+    EXPECT_EQ(dropped, 0);
 }
 
 TEST_F(LoaderFixture, ThePictureIsTheCallersOwnToMoveOn) {

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "OggTone.h"
+#include "OutputMeter.h"
 #include "platform/base/Log.h"
 #include "platform/base/MainQueue.h"
 #include "platform/sound/SoundSystem.h"
@@ -56,52 +58,6 @@ void writeTone(const fs::path& path, double seconds, double amplitude = 0.5) {
     out.write(reinterpret_cast<const char*>(samples.data()), frames * 2);
 }
 
-// Drains the main queue until the condition holds; the mixer runs in real time on its own thread.
-bool drainUntil(const std::function<bool()>& done,
-                std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (true) {
-        platform::MainQueue::main().drain();
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-// Peak levels of what the mixer sends to the device, per side.
-struct OutputMeter {
-    std::mutex mutex;
-    double left = 0, right = 0;
-    int buffers = 0;
-
-    static void callback(void* self, Uint8* stream, int len) {
-        auto* m = static_cast<OutputMeter*>(self);
-        const auto* s = reinterpret_cast<const std::int16_t*>(stream);
-        std::lock_guard lock(m->mutex);
-        for (int i = 0; i + 1 < len / 2; i += 2) {
-            m->left = std::max(m->left, std::abs(s[i] / 32768.0));
-            m->right = std::max(m->right, std::abs(s[i + 1] / 32768.0));
-        }
-        ++m->buffers;
-    }
-    // Peaks over a few buffers mixed after this call.
-    std::pair<double, double> measure() {
-        {
-            std::lock_guard lock(mutex);
-            left = right = 0;
-            buffers = -2;  // skip buffers that may have been mixed before the change
-        }
-        drainUntil([&] {
-            std::lock_guard lock(mutex);
-            return buffers >= 3;
-        });
-        std::lock_guard lock(mutex);
-        return {left, right};
-    }
-};
-
 class SoundSystemTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -109,6 +65,8 @@ class SoundSystemTest : public ::testing::Test {
         fs::create_directories(dir_);
         writeTone(dir_ / "short.wav", 0.05);
         writeTone(dir_ / "long.wav", 5.0);
+        // Longer than any effect: loadLater streams it.
+        writeOggTone(dir_ / "music.ogg", SoundSystem::kStreamLongerThanSeconds + 1, 1, 0.5);
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
@@ -123,6 +81,18 @@ class SoundSystemTest : public ::testing::Test {
     void TearDown() override {
         system_.reset();
         platform::MainQueue::main().clear();
+    }
+
+    // The sound as loadLater gives it; null when it gave none.
+    std::shared_ptr<const platform::Sound> loadLater(const fs::path& path) {
+        std::shared_ptr<const platform::Sound> sound;
+        bool answered = false;
+        system_->loadLater(path.string(), [&](std::shared_ptr<const platform::Sound> s) {
+            sound = std::move(s);
+            answered = true;
+        });
+        EXPECT_TRUE(drainUntil([&] { return answered; }));
+        return sound;
     }
 
     static inline fs::path dir_;
@@ -239,32 +209,96 @@ TEST_F(SoundSystemTest, StartAtOrBeyondTheEndCompletesOnTheNextDrainWithoutAMixe
 TEST_F(SoundSystemTest, VolumeAndPanChangeWhatIsHeardWhilePlaying) {
     OutputMeter meter;
     Mix_SetPostMix(&OutputMeter::callback, &meter);
-    auto channel = system_->play(longSound_, {.loops = -1});
-    ASSERT_TRUE(channel);
-    struct Case {
-        double volume, pan, left, right;
-    };
-    // The tone peaks at 0.5 of full scale.
-    const Case cases[] = {
-        {1, 0, 0.5, 0.5},        {0.5, 0, 0.25, 0.25}, {1, -1, 0.5, 0},  {1, 1, 0, 0.5},
-        {0.5, 0.5, 0.125, 0.25}, {0, 0, 0, 0},         {1, 0, 0.5, 0.5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "volume " << c.volume << " pan " << c.pan);
-        channel->setVolume(c.volume);
-        channel->setPan(c.pan);
-        EXPECT_DOUBLE_EQ(channel->volume(), c.volume);
-        EXPECT_DOUBLE_EQ(channel->pan(), c.pan);
-        auto [left, right] = meter.measure();
-        EXPECT_NEAR(left, c.left, 0.02);
-        EXPECT_NEAR(right, c.right, 0.02);
+    // A decoded sound and a streamed one (a music track) are heard alike.
+    const auto streamed = loadLater(dir_ / "music.ogg");
+    ASSERT_TRUE(streamed && streamed->streamed());
+    for (const auto& sound : {longSound_, streamed}) {
+        SCOPED_TRACE(sound->source());
+        auto channel = system_->play(sound, {.loops = -1});
+        ASSERT_TRUE(channel);
+        struct Case {
+            double volume, pan, left, right;
+        };
+        // The tone peaks at 0.5 of full scale.
+        const Case cases[] = {
+            {1, 0, 0.5, 0.5},        {0.5, 0, 0.25, 0.25}, {1, -1, 0.5, 0},  {1, 1, 0, 0.5},
+            {0.5, 0.5, 0.125, 0.25}, {0, 0, 0, 0},         {1, 0, 0.5, 0.5},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "volume " << c.volume << " pan " << c.pan);
+            channel->setVolume(c.volume);
+            channel->setPan(c.pan);
+            EXPECT_DOUBLE_EQ(channel->volume(), c.volume);
+            EXPECT_DOUBLE_EQ(channel->pan(), c.pan);
+            auto [left, right] = meter.measure();
+            EXPECT_NEAR(left, c.left, 0.02);
+            EXPECT_NEAR(right, c.right, 0.02);
+        }
+        // Out-of-range values are clamped.
+        channel->setVolume(7);
+        channel->setPan(-3);
+        EXPECT_DOUBLE_EQ(channel->volume(), 1);
+        EXPECT_DOUBLE_EQ(channel->pan(), -1);
+        channel->stop();
+        ASSERT_TRUE(drainUntil([&] { return system_->activeChannels() == 0; }));
     }
-    // Out-of-range values are clamped.
-    channel->setVolume(7);
-    channel->setPan(-3);
-    EXPECT_DOUBLE_EQ(channel->volume(), 1);
-    EXPECT_DOUBLE_EQ(channel->pan(), -1);
-    channel->stop();
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(SoundSystemTest, ALongOggIsStreamedFromItsFileAndEffectsAreDecodedWhole) {
+    const auto music = loadLater(dir_ / "music.ogg");
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->streamed());
+    EXPECT_TRUE(music->pcm().empty()) << "no samples held";
+    const double seconds = SoundSystem::kStreamLongerThanSeconds + 1;
+    EXPECT_NEAR(music->durationMs(), seconds * 1000, 1);
+    EXPECT_FALSE(music->silent());
+    const auto click = loadLater(fs::absolute("fixtures/click.ogg"));
+    ASSERT_TRUE(click);
+    EXPECT_FALSE(click->streamed());
+    EXPECT_FALSE(click->pcm().empty());
+    // A streamed file that has gone by the time it plays gives no channel and a log line.
+    fs::copy_file(dir_ / "music.ogg", dir_ / "gone.ogg", fs::copy_options::overwrite_existing);
+    const auto gone = loadLater(dir_ / "gone.ogg");
+    ASSERT_TRUE(gone && gone->streamed());
+    fs::remove(dir_ / "gone.ogg");
+    std::vector<std::string> lines;
+    platform::ScopedLogSink sink([&](std::string_view, std::string_view m) { lines.emplace_back(m); });
+    EXPECT_FALSE(system_->play(gone));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("gone.ogg"), std::string::npos);
+    EXPECT_EQ(system_->activeChannels(), 0u);
+}
+
+TEST_F(SoundSystemTest, AStreamedPlayLoopsOnOverItsEndAndEndsByItselfAfterItsLastPass) {
+    OutputMeter meter;
+    Mix_SetPostMix(&OutputMeter::callback, &meter);
+    const auto music = loadLater(dir_ / "music.ogg");
+    ASSERT_TRUE(music && music->streamed());
+    const double nearTheEnd = music->durationMs() - 60;
+
+    // Without loops the play ends by itself soon after the sound's end, as a decoded one does.
+    auto once = system_->play(music, {.startMs = nearTheEnd});
+    ASSERT_TRUE(once);
+    bool completed = false;
+    auto c = once->onComplete([&] { completed = true; });
+    ASSERT_TRUE(drainUntil([&] { return completed; }, std::chrono::seconds(3)));
+    EXPECT_EQ(once->state(), SoundChannel::State::Completed);
+    EXPECT_EQ(system_->activeChannels(), 0u);
+
+    // Looping, it goes on from the sound's beginning without a gap, until stopped.
+    auto looping = system_->play(music, {.startMs = nearTheEnd, .loops = -1});
+    ASSERT_TRUE(looping);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 3; ++i) {
+        auto [left, right] = meter.measure();
+        EXPECT_NEAR(left, 0.5, 0.02);
+        EXPECT_NEAR(right, 0.5, 0.02);
+    }
+    EXPECT_TRUE(looping->playing());
+    looping->stop();
+    ASSERT_TRUE(drainUntil([&] { return system_->activeChannels() == 0; }));
+    EXPECT_EQ(meter.measure(), std::make_pair(0.0, 0.0));
     Mix_SetPostMix(nullptr, nullptr);
 }
 
