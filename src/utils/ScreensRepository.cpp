@@ -129,8 +129,8 @@ std::shared_ptr<IViewObject> ScreensRepository::buildChild(const VirtualDisplayO
         return field;
     }
 
-    auto pictures = textures(className);
     if (has(name, "button")) {
+        auto pictures = textures(className);
         if (pictures.empty()) {
             log("Error. Level builder: no pictures for the button '" + name + "' of '" + className + "'");
             return nullptr;
@@ -186,6 +186,8 @@ std::shared_ptr<IViewObject> ScreensRepository::buildChild(const VirtualDisplayO
         }
         return object;
     }
+    // A composite has no pictures of its own (its parts carry them), so only a plain element asks.
+    auto pictures = textures(className);
     if (pictures.empty())
         log("Warning. Level builder: no pictures of '" + className + "'");
     else

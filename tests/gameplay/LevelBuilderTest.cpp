@@ -152,6 +152,29 @@ TEST_F(LevelBuilderTest, ACompositeTemplateNamingItselfStopsAtTheDepthLimit) {
     EXPECT_TRUE(ScreensManager::getInstance().getCompletedScreenElements("House_9_Level_9").empty());
 }
 
+TEST_F(LevelBuilderTest, ACompositeAsksNoPicturesOfItsOwnOnlyItsPartsDo) {
+    // The template's parts carry the pictures; asking for the composite's own class would only make the
+    // asset store search every store and warn about a picture no composite has.
+    std::vector<std::string> pictureLookups;
+    ScreensRepository::getInstance().setSources(
+        [this](const std::string& name) -> std::shared_ptr<VirtualDisplayObject> {
+            auto it = layouts.find(name);
+            if (it == layouts.end())
+                return nullptr;
+            return std::make_shared<VirtualDisplayObject>(std::make_shared<const nlohmann::json>(it->second));
+        },
+        [&](const std::string& className) {
+            pictureLookups.push_back(className);
+            return std::vector<std::shared_ptr<display::Texture>>{display_test::solidTexture(40, 20)};
+        });
+    auto built = ScreensManager::getInstance().getCompletedScreenElements("House_1_Level_1");
+    ASSERT_FALSE(built.empty());
+    EXPECT_THAT(pictureLookups, ::testing::Not(::testing::Contains("AssetCompositeLevelElementSwing")));
+    EXPECT_THAT(pictureLookups, ::testing::Contains("AssetLevelElementTrunk"));
+    EXPECT_THAT(pictureLookups, ::testing::Contains("AssetLevelElementStone64x64"));
+    EXPECT_THAT(pictureLookups, ::testing::Contains("AssetLevelElementBoard"));
+}
+
 TEST_F(LevelBuilderTest, TheLevelListGivesCopiesWithTheirHelpPage) {
     auto& levels = LevelsRepository::getInstance();
     EXPECT_EQ(levels.size(), 75u);
