@@ -115,8 +115,8 @@ TEST_F(CompositesTest, TheBarrowsPinTheirWheelsUnderTheBoardAndTheTrianglesOnIt)
     };
     for (const auto& c : std::vector<Case>{{"wheelLeft", {-45, 30}, false},
                                            {"wheelRight", {47, 30}, false},
-                                           {"trLeft", {-50, -65}, true},
-                                           {"trRight", {50, -65}, true}}) {
+                                           {"trLeft", {-50, -65}, false},
+                                           {"trRight", {50, -65}, false}}) {
         SCOPED_TRACE(c.part);
         auto p = part(root, c.part);
         auto joint = pivot(p, board);
@@ -181,6 +181,26 @@ TEST_F(CompositesTest, RemovingAPartFreesItsJoints) {
     tick(5);
     model->removeAllObjects();
     for (const auto& j : joints) EXPECT_EQ(j->space(), nullptr);
+}
+
+// The triangles' pins hold them a little into the board's top edge; were the pair to collide, each step
+// would push them apart against the pin and the barrow would rock and overturn on its own.
+TEST_F(CompositesTest, ATriangleBarrowOnFlatGroundStaysAtRest) {
+    frames["AssetLevelElementStone192x64"] = {192, 64, 1};
+    buildLevel({layoutRecord("st", "AssetLevelElementStone192x64", 100, 700, 192, 64),
+                layoutRecord("st", "AssetLevelElementStone192x64", 292, 700, 192, 64),
+                layoutRecord("barrow_tr", "AssetCompositeLevelElementBarrowTr", 150, 586, 195.5, 163.45)});
+    auto roots = living("CompositeLevelElementBarrowTr");
+    ASSERT_EQ(roots.size(), 1u);
+    auto root = std::dynamic_pointer_cast<CompositeLevelElement>(roots.front());
+    ASSERT_TRUE(root);
+    auto board = body(part(root, "board"));
+    ASSERT_TRUE(board);
+    const Vec2 start = board->position();
+    tick(240);
+    EXPECT_NEAR(board->angle(), 0, 0.05);
+    EXPECT_NEAR(board->position().x, start.x, 5);
+    EXPECT_LT(std::hypot(board->velocity().x, board->velocity().y), 5);
 }
 
 // When the triangle barrow's board goes, both triangles go too, each through its own removal, once; one

@@ -90,7 +90,9 @@ void AdapterCompositeBarrowTr::installationCompositeElement() {
         (std::string(role) == "trLeft" ? trLeft_ : trRight_) = tr;
         if (auto body = bodyOf(tr)) {
             const auto box = body->bounds();
-            createJoint(tr, board, {box.width() / 2, box.height() / 2}, {x, -65}, false);
+            // The pin holds the triangle a few units into the board's top edge: the pair must not collide, or
+            // each step pushes them apart against the pin and the barrow rocks and overturns by itself.
+            createJoint(tr, board, {box.width() / 2, box.height() / 2}, {x, -65}, true);
         }
     }
     pinWheels(board);
