@@ -332,8 +332,9 @@ TEST(Joints, ASoftCorrectionLetsAChainUnderAHeavyLoadComeToRest) {
         space.add(ball);
         joints.push_back(PivotJoint::create(ball, pieces.back(), {0, -56}, {}));
         for (const auto& j : joints) {
-            if (kept)
+            if (kept) {
                 EXPECT_TRUE(j->setErrorKeptPerSecond(*kept));
+            }
             space.add(j);
         }
         Run r;
