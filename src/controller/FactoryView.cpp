@@ -47,6 +47,8 @@ void FactoryView::addNewObject(std::shared_ptr<IAppValue> obj, platform::display
     if (!view || contains(obj.get()))
         return;
     arrObjects_.push_back(obj);
+    kinds_.erase(obj.get());
+    kindsOf(obj);
     if (container)
         container->addChild(view->display().shared_from_this());
 }
@@ -64,7 +66,7 @@ void FactoryView::removeObject(const std::shared_ptr<IAppValue>& obj, bool remov
             }
         }
         // The clean-up and the removal's listeners may have changed the list.
-        eraseAt(indexOf(keep.get()));
+        erase(keep);
         if (isSafeOutOfStage(*keep))
             announce(GameEvents::LEVEL_DEFEATED);
     }
@@ -85,7 +87,7 @@ void FactoryView::removeObjectById(const std::string& id, bool removeFromStage) 
             view->removeFromParent(true);
             view->setIsDead(true);
         }
-        eraseAt(indexOf(keep.get()));
+        erase(keep);
         return;
     }
 }
@@ -119,7 +121,7 @@ void FactoryView::removeAllNonPhysicsObjects() {
         front_.keepUntilDeliveryEnds(entry);
         view->removeFromParent(true);
         view->setIsDead(true);
-        eraseAt(indexOf(entry.get()));
+        erase(entry);
         // Step back: the next view has moved into this place (or a listener changed the list).
         i = std::min(i, arrObjects_.size());
     }
@@ -152,26 +154,47 @@ void FactoryView::cleanPhysicsBodiesInObject(IAppValue& obj) {
     }
 }
 
+const FactoryView::Kinds& FactoryView::kindsOf(const std::shared_ptr<IAppValue>& entry) {
+    auto it = kinds_.find(entry.get());
+    if (it == kinds_.end()) {
+        Kinds kinds;
+        kinds.element = dynamic_cast<ILevelElement*>(entry.get());
+        kinds.object = dynamic_cast<AbstractGameObject*>(entry.get());
+        kinds.view = dynamic_cast<IViewObject*>(entry.get());
+        kinds.particle = dynamic_cast<GameParticle*>(entry.get());
+        it = kinds_.emplace(entry.get(), kinds).first;
+    }
+    return it->second;
+}
+
+void FactoryView::erase(const std::shared_ptr<IAppValue>& entry) {
+    eraseAt(indexOf(entry.get()));
+    kinds_.erase(entry.get());
+}
+
 void FactoryView::updateObjects() {
     FactoryCenter::DeliveryScope scope(front_);
     for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
         std::shared_ptr<IAppValue> entry = arrObjects_[i];
         if (!entry)
             continue;
-        if (auto* element = dynamic_cast<ILevelElement*>(entry.get()))
-            updateLevelElement(entry, *element);
-        else if (auto* particle = dynamic_cast<GameParticle*>(entry.get()))
-            updateParticle(entry, *particle);
+        // A copy: the update may register or remove views, which changes the table.
+        const Kinds kinds = kindsOf(entry);
+        if (kinds.element)
+            updateLevelElement(entry, kinds);
+        else if (kinds.particle)
+            updateParticle(entry, *kinds.particle);
     }
     if (!hasSafeList_)
         findSafeObjects();
 }
 
-void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, ILevelElement& element) {
-    auto* object = dynamic_cast<AbstractGameObject*>(entry.get());
-    auto* view = dynamic_cast<IViewObject*>(entry.get());
+void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds) {
+    auto* object = kinds.object;
+    auto* view = kinds.view;
     if (!object || !view)
         return;
+    ILevelElement& element = *kinds.element;
     const double rate = object->contentFPS() / GlobalTimer::nativeFrameRate();
 
     if (safeBlown(*object) == 1 && hasSafeList_) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "controller/FactoryMethodCreation.h"
 
+class AbstractGameObject;
 class GameParticle;
 class ILevelElement;
 class IViewObject;
@@ -43,8 +45,20 @@ class FactoryView : public FactoryMethodCreation {
     std::size_t safeCount() const;
 
   private:
+    // What a registered view is, worked out once when it is registered: the per-tick update asks it of
+    // every view on every tick.
+    struct Kinds {
+        ILevelElement* element = nullptr;
+        AbstractGameObject* object = nullptr;
+        IViewObject* view = nullptr;
+        GameParticle* particle = nullptr;
+    };
+    const Kinds& kindsOf(const std::shared_ptr<IAppValue>& entry);
+    // Takes the view out of the list and forgets its kinds.
+    void erase(const std::shared_ptr<IAppValue>& entry);
+
     void cleanPhysicsBodiesInObject(IAppValue& obj);
-    void updateLevelElement(const std::shared_ptr<IAppValue>& entry, ILevelElement& element);
+    void updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds);
     void updateParticle(const std::shared_ptr<IAppValue>& entry, GameParticle& particle);
     bool isLevelElementOutOfStage(ILevelElement& element, IViewObject& view) const;
     bool isSafeOutOfStage(IAppValue& obj) const;
@@ -52,6 +66,8 @@ class FactoryView : public FactoryMethodCreation {
     void findSafeObjects();
     void announce(const char* type);
 
+    // Keyed by the registered views, each of which the list keeps alive while it is in it.
+    std::unordered_map<const IAppValue*, Kinds> kinds_;
     std::vector<std::weak_ptr<IAppValue>> arrSafes_;
     bool hasSafeList_ = false;
 };

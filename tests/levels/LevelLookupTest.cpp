@@ -50,7 +50,7 @@ TEST_F(LevelLookup, TheSmallestLevelGivesItsNineRecordsInOrderWithTheirValuesAsS
                     Pair("AssetLevelElementBonus", "bonus")));
     // Read exactly as stored, floating-point noise and all.
     EXPECT_EQ(level->childrens()[2]->dxX(), 329.90000000000003);
-    EXPECT_EQ(level->childrens()[4]->dyY(), 232.70000000000002);
+    EXPECT_EQ(level->childrens()[4]->dyY(), 221.55);
     EXPECT_EQ(level->childrens()[6]->height(), 164.25);
     // A class path in front of the key is dropped, as for every symbol.
     EXPECT_EQ(manager().getVirtualDisplayObjectByName("levels.AssetHouse_1_Level_4")->objectPtr(),

@@ -76,13 +76,19 @@ TEST_F(LevelTable, EachSeededFaultIsFound) {
              at(t, 4)["y"] = -300;
              at(t, 4)["dyY"] = -322.85;
          },
-         "removed at once beyond the stage"},
-        {"the exemption does it",
+         "beyond the top edge of the 768 x 1364 stage, where only a name holding \"notCheckTop\" may stand "
+         "(removed at once"},
+        {"the exemption of another side",
          [&](json& t) {
              at(t, 4)["y"] = -300;
              at(t, 4)["n"] = "bomb_notCheckBot";
          },
-         "removed at once beyond the stage"},
+         "beyond the top edge"},
+        {"a bomb just above the stage, out of sight", [&](json& t) { at(t, 4)["y"] = -20; },
+         "beyond the top edge"},
+        {"a slab just beyond the right edge", [&](json& t) { at(t, 1)["x"] = 780; }, "beyond the right edge"},
+        {"a slab just beyond the left edge", [&](json& t) { at(t, 0)["x"] = -0.05; }, "beyond the left edge"},
+        {"a star below the floor", [&](json& t) { at(t, 3)["y"] = 1400; }, "beyond the bottom edge"},
         {"two safes of one class", [&](json& t) { t[h14]["ch"].push_back(at(t, 2)); },
          "a second safe of this class"},
         {"a safe with another's name", [&](json& t) { at(t, 2)["n"] = "safe_1"; },
@@ -185,6 +191,48 @@ TEST_F(LevelTable, EachSeededFaultIsFound) {
         c.make(broken);
         const auto found = violations(broken);
         EXPECT_THAT(found, ::testing::Contains(::testing::HasSubstr(c.found))) << c.fault;
+    }
+}
+
+// Beyond a side stands only what that side's word exempts from removal, and the spawners at the edges.
+TEST_F(LevelTable, ExemptedNamesAndSpawnersMayStandBeyondTheStage) {
+    const std::string h14 = "AssetHouse_1_Level_4";
+    auto at = [&](json& t, int child) -> json& { return t[h14]["ch"][child]; };
+    struct Case {
+        const char* place;
+        std::function<void(json&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a bomb high above the top, named for it",
+         [&](json& t) {
+             at(t, 4)["y"] = -400;
+             at(t, 4)["n"] = "bomb_notCheckTop";
+         }},
+        {"a slab left of the stage, named for it",
+         [&](json& t) {
+             at(t, 0)["x"] = -100;
+             at(t, 0)["n"] = "st_notCheckLeft";
+         }},
+        {"a slab on the stage's right and bottom edges",
+         [&](json& t) {
+             at(t, 1)["x"] = 768;
+             at(t, 1)["y"] = 1364;
+         }},
+        {"a spawner below the bottom",
+         [&](json& t) {
+             json s = at(t, 0);
+             s["cl"] = "AssetLevelElementRandomCreation";
+             s["n"] = "random_AssetLevelElementBall_inteval3f0_force3500";
+             s["y"] = 1400;
+             t[h14]["ch"].push_back(s);
+         }},
+    };
+    for (const auto& c : cases) {
+        json moved = table;
+        c.make(moved);
+        EXPECT_THAT(violations(moved),
+                    ::testing::Not(::testing::Contains(::testing::HasSubstr("edge of the 768"))))
+            << c.place;
     }
 }
 

@@ -363,6 +363,8 @@ struct Checker {
             fail(key, at, "another registration offset than the other records of its kind");
     }
 
+    // Spawners launch from beyond an edge; everything else stands on the 768 by 1364 stage, or beyond a
+    // side only when its name holds that side's exemption from removal, as the per-tick update reads it.
     void stagePlace(const std::string& key, const std::string& at, const json& c) {
         const std::string cls = elementClass(text(c, "cl")), n = text(c, "n");
         const double x = num(c, "x"), y = num(c, "y");
@@ -371,13 +373,33 @@ struct Checker {
                 fail(key, at, "a spawner stands at or beyond an edge of the scene");
             return;
         }
-        if (cls == "LevelElementRocketVertical")
-            return;
-        if ((y < -OUT_OF_STAGE && !has(n, "notCheckTop")) ||
-            (y > STAGE_H + OUT_OF_STAGE && !has(n, "notCheckBot")) ||
-            (x < -OUT_OF_STAGE && !has(n, "notCheckLeft")) ||
-            (x > STAGE_W + OUT_OF_STAGE && !has(n, "notCheckRight")))
-            fail(key, at, "removed at once beyond the stage; name it with \"notCheck<Side>\"");
+        struct Side {
+            bool beyond;
+            const char* edge;
+            const char* word;
+        };
+        const Side sides[] = {{y < 0, "top", "notCheckTop"},
+                              {y > STAGE_H, "bottom", "notCheckBot"},
+                              {x < 0, "left", "notCheckLeft"},
+                              {x > STAGE_W, "right", "notCheckRight"}};
+        for (const auto& side : sides)
+            if (side.beyond && !has(n, side.word))
+                fail(key, at,
+                     std::string("beyond the ") + side.edge +
+                         " edge of the 768 x 1364 stage, where only a name "
+                         "holding \"" +
+                         side.word + "\" may stand" +
+                         (farBeyond(x, y, side.edge) ? " (removed at once: more than 250 beyond)" : ""));
+    }
+
+    static bool farBeyond(double x, double y, const std::string& edge) {
+        if (edge == "top")
+            return y < -OUT_OF_STAGE;
+        if (edge == "bottom")
+            return y > STAGE_H + OUT_OF_STAGE;
+        if (edge == "left")
+            return x < -OUT_OF_STAGE;
+        return x > STAGE_W + OUT_OF_STAGE;
     }
 
     void level(const std::string& key, const json& r) {

@@ -29,9 +29,10 @@
 // - names: no "instance" or "button"; option words only on the classes that read them ("teleport_<n>_<dir>"
 //   on teleports, numbered 1 up without gaps; "rockHor_right"/"rockHor_left" on horizontal rockets; "_on"
 //   on resizable blocks and air pipes; "top", "bot" and "double" on what a rope end can hold); spawner names
-//   in their grammar, naming classes that have pictures, with the spawner at the scene's edge; nothing that
-//   the per-tick update would remove at once for lying too far beyond the stage, unless its name or class
-//   exempts it;
+//   in their grammar, naming classes that have pictures;
+// - places: spawners at or beyond an edge of the scene; every other element's registration point on the
+//   768 by 1364 stage, or beyond a side only when its name holds that side's "notCheck<Side>" (the words
+//   that keep the per-tick update from removing it there);
 // - pictures: every class named, spawned included, has pictures whose frame is the record's size;
 // - definitions: every class named, spawned included, has an element definition;
 // - houses: each house's levels are numbered from 1 without gaps.

@@ -112,6 +112,44 @@ TEST_F(RopeBuildTest, TheEndsPinTheHookAndTheHeldElement) {
                   model->vecPhConstraint().end());
 }
 
+// A rope hung straight down from the centre of its hook, holding by its top a bomb laid so that the hold's
+// shift puts the bomb right under the rope: after a settling while, nothing of it moves any more (the
+// level runner calls a level whose bodies still move after 30 s untouched a fault), and the bomb still
+// hangs at the rope's full length under the hook.
+TEST_F(RopeBuildTest, ARopeHungStraightWithABombAtItsEndComesToRest) {
+    hook(280, 80);  // its centre (300, 100) + 170
+    // Its top 4 below its corner (a circle of radius 56 in a picture 104 high), at the rope's end; the
+    // rope, built next, finds it there and moves it left by its radius.
+    auto bomb = held(300, 264, "bomb_top", 112, 104, "LevelElementBomb");
+    auto r = rope(300, 100, 164.25);  // eight segments down to y 260
+    auto a = adapterOf(r);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->arrConnectedElems().size(), 2u);
+    EXPECT_EQ(a->connectType(), AdapterLevelElementRope::CONNECT_TYPE_TOP);
+    for (const auto& j : r->arrDistanceJoints())
+        EXPECT_EQ(j->errorKeptPerSecond(), AdapterLevelElementRope::JOINT_ERROR_KEPT);
+    ASSERT_EQ(bomb->arrAngleJoinsWithRatio().size(), 1u);
+    EXPECT_EQ(bomb->arrAngleJoinsWithRatio().front()->errorKeptPerSecond(),
+              AdapterLevelElementRope::LOCK_ERROR_KEPT);
+    const auto body = bomb->arrBodies().front();
+    EXPECT_NEAR(body->position().x, 300, 1e-9);
+
+    tick(20 * 60);
+    double fastest = 0;
+    for (int i = 0; i < 60; ++i) {
+        tick();
+        for (const auto& b : world->space()->bodies())
+            if (b->type() == BodyType::Dynamic)
+                fastest = std::max(fastest, b->velocity().length());
+    }
+    EXPECT_LT(fastest, 1) << "the rope or the bomb still moves after 20 s";
+    EXPECT_TRUE(heldByRope(bomb, r));
+    EXPECT_NEAR(body->position().x, 300, 0.5);
+    // The hook's centre, the first segment pinned there, seven links of up to 22, the bomb's top to its
+    // centre (its circle's radius, 56).
+    EXPECT_NEAR(body->position().y, 170 + 100 + 7 * 22 + 56, 2);
+}
+
 // The curve: every third control point feeds a Catmull-Rom spline with a point about every 2 units.
 TEST(CatmullRomTest, StepLengthSpansAndDegenerateInput) {
     struct Case {

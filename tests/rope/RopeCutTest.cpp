@@ -11,14 +11,15 @@ namespace {
 class RopeCutTest : public RopeFixture {
   public:
     // A hook at (280, 80) (centre (300, 100)), an 8-segment rope from (300, 100) and a plummet hanging from
-    // its far end (centre (300, 275)), settled for a second and a half.
+    // its far end (centre (300, 275)), settled for five seconds (the soft joints close the plummet's gap to
+    // the rope's end over the first seconds).
     void hang(const std::string& heldId = "plummet") {
         h = hook(280, 80);
         p = held(280, 255, heldId);
         r = rope(300, 100, 164.25);
         a = adapterOf(r);
         ASSERT_TRUE(a);
-        tick(90);
+        tick(300);
         ASSERT_TRUE(heldByRope(p, r));
         hangY = p->arrBodies().front()->position().y;
     }

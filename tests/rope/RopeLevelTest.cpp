@@ -125,10 +125,13 @@ TEST_F(RopeLevelTest, TheFirstAuthoredRopeHoldsTheBombUntilASwipeCutsIt) {
     EXPECT_TRUE(joined(hook->arrBodies().front(), rope->arrBodies()));
     const double hanging = body->position().y;
     EXPECT_LT(hanging, 170 + 400);
+    // Laid out so that the top hold's shift puts it under the rope, which hangs from the hook's centre:
+    // the bomb hangs still, right above the column of stars and the safe.
+    const double hookCentre = hook->arrBodies().front()->centreOfMass().x;
+    EXPECT_NEAR(body->position().x, hookCentre, 1);
     tick(30);
-    // Still held: the bomb swings on the rope (the top hold shifts it half its width), but half a second
-    // of falling would take it well over 60 units down.
-    EXPECT_NEAR(body->position().y, hanging, 60);
+    EXPECT_NEAR(body->position().y, hanging, 5);
+    EXPECT_NEAR(body->position().x, hookCentre, 1);
     EXPECT_TRUE(joined(body, rope->arrBodies()));
     const auto start = a->ropeCoonectStart();
     EXPECT_FLOAT_EQ(start->x(), hook->x() + hook->width() / 2);

@@ -1,5 +1,6 @@
 #include "LevelSession.h"
 
+#include <time.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +59,13 @@ std::string topScreen() {
     if (forms.empty() || !forms.back()->formStructure())
         return "";
     return forms.back()->formStructure()->name();
+}
+
+double threadCpuSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0)
+        return 0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The house and level numbers of a level key, both from 1.
@@ -281,8 +289,8 @@ void LevelSession::beforeTick() {
         p.outcome.tick = p.tick;
         p.outcome.stars = static_cast<unsigned>(std::max(0, LevelsManager::getInstance().currentStars));
         if (p.tick > 0)
-            p.outcome.wallSeconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - p.firstTick).count();
+            p.outcome.wallSeconds = std::chrono::duration<double>(p.lastTick - p.firstTick).count();
+        p.outcome.cpuSeconds = p.lastTickCpu - p.firstTickCpu;
     };
     // The tick before delivered the level's result.
     if (p.tick > 0 && (facade.isLevelWin() || facade.isLevelFailed()) && !facade.hasPendingResult()) {
@@ -296,8 +304,12 @@ void LevelSession::beforeTick() {
         decide(Result::Running);
         return;
     }
-    if (++p.tick == 1)
-        p.firstTick = std::chrono::steady_clock::now();
+    p.lastTick = std::chrono::steady_clock::now();
+    p.lastTickCpu = threadCpuSeconds();
+    if (++p.tick == 1) {
+        p.firstTick = p.lastTick;
+        p.firstTickCpu = p.lastTickCpu;
+    }
     if (auto due = p.touches.find(p.tick); due != p.touches.end())
         for (const auto& t : due->second) touch(t);
 }

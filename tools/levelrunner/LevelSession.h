@@ -53,8 +53,12 @@ class LevelSession {
         Result result = Result::Running;
         std::uint64_t tick = 0;
         unsigned stars = 0;
-        // Wall-clock seconds from the level's first tick to its last.
+        // Wall-clock seconds of the play's ticks but its last, which delivered the result (and saved the
+        // level's progress to disk): from the start of the first tick to the start of the last one.
         double wallSeconds = 0;
+        // The game thread's processor time over the same ticks: the wall time less what other programs
+        // took of the processor meanwhile.
+        double cpuSeconds = 0;
     };
     // A play without any touch for 30 simulated seconds: how it ended, and the elements whose bodies still
     // moved at its end ("<class> '<instance name>'").
@@ -100,6 +104,8 @@ class LevelSession {
         bool left = false;  // the play field went before the level was decided
         Outcome outcome;
         std::chrono::steady_clock::time_point firstTick;
+        std::chrono::steady_clock::time_point lastTick;  // when the latest tick began
+        double firstTickCpu = 0, lastTickCpu = 0;        // the game thread's processor time then
     };
 
     bool fail(const std::string& message);

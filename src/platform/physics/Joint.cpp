@@ -2,6 +2,7 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/physics/Body.h"
@@ -32,12 +33,28 @@ bool Joint::bodiesUsable(const std::shared_ptr<Body>& a, const std::shared_ptr<B
 
 void Joint::adopt(cpConstraint* constraint) {
     cpConstraintSetCollideBodies(constraint, collideBodies_);
+    if (errorKeptSet_)
+        cpConstraintSetErrorBias(constraint, errorKept_);
+    else
+        errorKept_ = cpConstraintGetErrorBias(constraint);
     constraints_.push_back(constraint);
 }
 
 void Joint::setEnabled(bool enabled) {
     enabled_ = enabled;
     sync();
+}
+
+bool Joint::setErrorKeptPerSecond(double kept) {
+    if (!std::isfinite(kept) || kept < 0 || kept > 1) {
+        Diagnostics::warn("Joint.setErrorKeptPerSecond refused " + Diagnostics::text(kept) +
+                          ": not a share from 0 to 1");
+        return false;
+    }
+    errorKept_ = kept;
+    errorKeptSet_ = true;
+    for (cpConstraint* constraint : constraints_) cpConstraintSetErrorBias(constraint, kept);
+    return true;
 }
 
 void Joint::setCollideBodies(bool collide) {

@@ -31,6 +31,14 @@ class Joint : public std::enable_shared_from_this<Joint> {
     bool collideBodies() const { return collideBodies_; }
     void setCollideBodies(bool collide);
 
+    // How hard the joint pulls its bodies back when they drift out of place: the share of that error left
+    // after a second. The engine's default leaves almost none (it corrects a tenth every 1/60 s); a softer
+    // joint drifts a little further before it is back, but pushes less of the correction into the bodies'
+    // velocities, so a taut chain of light bodies under a heavy one stops trembling. Refused (with a log
+    // line) outside 0 to 1.
+    double errorKeptPerSecond() const { return errorKept_; }
+    bool setErrorKeptPerSecond(double kept);
+
     Space* space() const { return space_; }
 
   protected:
@@ -55,6 +63,8 @@ class Joint : public std::enable_shared_from_this<Joint> {
     Space* space_ = nullptr;
     bool enabled_ = true;
     bool collideBodies_ = true;
+    double errorKept_ = 1;  // the engine's default once a constraint is adopted
+    bool errorKeptSet_ = false;
     bool acting_ = false;
 };
 

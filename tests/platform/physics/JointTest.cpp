@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "platform/physics/AngleJoint.h"
@@ -299,6 +301,74 @@ TEST(Joints, JointBetweenTwoBodiesThatCannotMoveHoldsNothingAndDoesNotAbort) {
     beam->setMovementLocked(false);
     run(space, 5);
     EXPECT_TRUE(beam->position().isFinite());
+}
+
+// A heavy ball hung by its top from a chain of light sensor pieces (a rope as the game builds one: links of
+// 20 that may stretch to 22, a pin at each end, 40 solver passes and two substeps a tick). With the
+// engine's stiff correction the taut chain keeps trembling; with a soft one it comes to rest and still holds
+// the ball at full length.
+TEST(Joints, ASoftCorrectionLetsAChainUnderAHeavyLoadComeToRest) {
+    struct Run {
+        double fastest = 0;  // the highest speed of a piece or the ball over the last second
+        double ballY = 0;
+    };
+    auto hang = [](std::optional<double> kept) {
+        Space space;
+        space.setIterations(40);
+        std::vector<std::shared_ptr<Body>> pieces;
+        std::vector<std::shared_ptr<Joint>> joints;
+        for (int i = 1; i <= 8; ++i) {
+            auto piece = makeBody(BodyType::Dynamic, centredBox(6, 6).asSensor(), {300, 100.0 + 20 * i});
+            piece->setMass(0.75);
+            space.add(piece);
+            if (pieces.empty())
+                joints.push_back(PivotJoint::create(space.worldBody(), piece, {300, 100}, {}));
+            else
+                joints.push_back(DistanceJoint::create(pieces.back(), piece, {}, {}, 0, 22));
+            pieces.push_back(piece);
+        }
+        auto ball = makeBody(BodyType::Dynamic, Shape::circle(56), {300, 260 + 56});
+        ball->setMass(41);
+        space.add(ball);
+        joints.push_back(PivotJoint::create(ball, pieces.back(), {0, -56}, {}));
+        for (const auto& j : joints) {
+            if (kept) {
+                EXPECT_TRUE(j->setErrorKeptPerSecond(*kept));
+            }
+            space.add(j);
+        }
+        Run r;
+        pieces.push_back(ball);
+        for (int tick = 0; tick < 30 * 60; ++tick) {
+            space.step(kTick, 2);
+            if (tick >= 29 * 60)
+                for (const auto& b : pieces) r.fastest = std::max(r.fastest, b->velocity().length());
+        }
+        r.ballY = ball->position().y;
+        return r;
+    };
+    const Run stiff = hang(std::nullopt), soft = hang(0.5);
+    EXPECT_GT(stiff.fastest, 5)
+        << "the engine's own correction lets the chain rest: the soft one is not needed";
+    EXPECT_LT(soft.fastest, 1);
+    // The first piece pinned at 100, seven links of up to 22, the ball's centre 56 below its top.
+    EXPECT_NEAR(soft.ballY, 100 + 7 * 22 + 56, 2);
+}
+
+TEST(Joints, AnErrorShareOutsideZeroToOneIsRefused) {
+    Space space;
+    auto a = makeBody(BodyType::Dynamic, Shape::circle(5), {0, 0});
+    auto b = makeBody(BodyType::Dynamic, Shape::circle(5), {0, 20});
+    auto joint = DistanceJoint::create(a, b, {}, {}, 0, 20);
+    const double engineDefault = joint->errorKeptPerSecond();
+    EXPECT_GT(engineDefault, 0);
+    EXPECT_LT(engineDefault, 0.01);
+    for (double bad : {-0.1, 1.5, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_FALSE(joint->setErrorKeptPerSecond(bad));
+        EXPECT_EQ(joint->errorKeptPerSecond(), engineDefault);
+    }
+    EXPECT_TRUE(joint->setErrorKeptPerSecond(0.5));
+    EXPECT_EQ(joint->errorKeptPerSecond(), 0.5);
 }
 
 }  // namespace

@@ -152,6 +152,9 @@ void AdapterLevelElementRope::addJoint(const JointPtr& joint) {
     auto model = phWorldModel();
     if (!joint || !model)
         return;
+    // The end locks softest: a lock that snaps back hard sets the light end segment spinning.
+    joint->setErrorKeptPerSecond(std::dynamic_pointer_cast<physics::AngleJoint>(joint) ? LOCK_ERROR_KEPT
+                                                                                       : JOINT_ERROR_KEPT);
     model->dispatch(GameEvents::ADD_PHYSIC_OBJECT_TO_SPACE, joint);
     model->vecPhConstraint().push_back(joint);
 }

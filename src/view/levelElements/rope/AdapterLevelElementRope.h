@@ -51,6 +51,13 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     static constexpr double DIST_HEIGHT = 20;
     static constexpr double BOX_BODY_SIZE = 6;
     static constexpr double LINK_SLACK = 2;
+    // The share of their drift that the rope's links and end pins, and its end locks, leave after a second.
+    // The engine's stiff default pushes each substep's correction into the light segments' velocities, and
+    // under a heavy load that keeps the taut chain trembling for ever; with this soft correction a hanging
+    // rope comes to rest and still holds (a joint never gives way faster than it is pulled). A gap between
+    // a rope's end and what it holds, as laid out, closes over the first seconds instead of at once.
+    static constexpr double JOINT_ERROR_KEPT = 0.5;
+    static constexpr double LOCK_ERROR_KEPT = 0.9;
     static constexpr double END_SEARCH_RADIUS = 30;
     static constexpr const char* CUT_SOUND = "AssetSound06";
     static constexpr std::uint32_t LIGHT_COLOUR = 0xEAA26D;
