@@ -103,13 +103,8 @@ TEST_F(LevelTable, EachSeededFaultIsFound) {
              t[h14]["ch"].push_back(spawner("random_AssetLevelElementGhost_inteval1f0_force0", 300, 1400));
          },
          "no element definition of 'LevelElementGhost'"},
-        {"a gap in a house",
-         [&](json& t) {
-             t["AssetHouse_2_Level_2"] = t[h14];
-             t["AssetHouse_2_Level_2"]["cl"] = "AssetHouse_2_Level_2";
-             t["AssetHouse_2_Level_2"]["n"] = "instance9";
-         },
-         "AssetHouse_2_Level_1: root: missing: the levels of house 2 run from 1 without gaps"},
+        {"a gap in a house", [&](json& t) { t.erase("AssetHouse_2_Level_7"); },
+         "AssetHouse_2_Level_7: root: missing: the levels of house 2 run from 1 without gaps"},
         {"a text-field key", [&](json& t) { at(t, 3)["txt"] = "x"; }, "key 'txt' is not a record key"},
         {"a record key missing", [&](json& t) { at(t, 3).erase("dxX"); }, "no 'dxX'"},
         {"a button record", [&](json& t) { at(t, 3)["t"] = 1; }, "kind 't' is not 0"},

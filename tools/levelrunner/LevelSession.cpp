@@ -171,6 +171,7 @@ std::optional<LevelSession::Outcome> LevelSession::play(const std::string& key, 
 }
 
 std::optional<LevelSession::Untouched> LevelSession::untouched(const std::string& key) {
+    marked_.clear();
     auto outcome = run(key, LevelScript(), QUIET_TICKS);
     if (!outcome)
         return std::nullopt;
@@ -310,8 +311,33 @@ void LevelSession::beforeTick() {
         p.firstTick = p.lastTick;
         p.firstTickCpu = p.lastTickCpu;
     }
+    if (p.tick + MOVING_WINDOW >= p.horizon)
+        markBodies();
     if (auto due = p.touches.find(p.tick); due != p.touches.end())
         for (const auto& t : due->second) touch(t);
+}
+
+void LevelSession::markBodies() {
+    auto field = ApplicationFacade::getInstance().gameArea();
+    auto world = field ? std::dynamic_pointer_cast<PhysicsWorld>(field->physicsWorldView()) : nullptr;
+    if (!world || !world->space())
+        return;
+    for (const auto& body : world->space()->bodies()) {
+        if (body->type() != platform::physics::BodyType::Dynamic)
+            continue;
+        const auto at = body->position();
+        const double turn = body->angle();
+        auto [range, made] = marked_.try_emplace(body.get(), Range{at.x, at.x, at.y, at.y, turn, turn});
+        if (made)
+            continue;
+        Range& r = range->second;
+        r.minX = std::min(r.minX, at.x);
+        r.maxX = std::max(r.maxX, at.x);
+        r.minY = std::min(r.minY, at.y);
+        r.maxY = std::max(r.maxY, at.y);
+        r.minAngle = std::min(r.minAngle, turn);
+        r.maxAngle = std::max(r.maxAngle, turn);
+    }
 }
 
 void LevelSession::touch(const LevelScript::Touch& t) {
@@ -353,9 +379,16 @@ std::vector<std::string> LevelSession::movingElements() const {
     for (const auto& body : world->space()->bodies()) {
         if (body->type() != platform::physics::BodyType::Dynamic)
             continue;
-        const auto v = body->velocity();
-        if (std::hypot(v.x, v.y) <= MOVING_SPEED && std::fabs(body->angularVelocity()) <= MOVING_SPIN)
-            continue;
+        if (auto was = marked_.find(body.get()); was != marked_.end()) {
+            const Range& r = was->second;
+            if (std::hypot(r.maxX - r.minX, r.maxY - r.minY) <= MOVING_SPEED &&
+                r.maxAngle - r.minAngle <= MOVING_SPIN)
+                continue;
+        } else {
+            const auto v = body->velocity();
+            if (std::hypot(v.x, v.y) <= MOVING_SPEED && std::fabs(body->angularVelocity()) <= MOVING_SPIN)
+                continue;
+        }
         auto element = model->graphicOf(body);
         if (!element)
             element = model->rootLeOf(body);

@@ -20,6 +20,9 @@ class Application;
 class Game;
 }  // namespace app
 class GameArea;
+namespace platform::physics {
+class Body;
+}
 
 // One start of the whole game (the application, the framework's start-up chain, the level screen and its
 // play field, the real physics world and elements) in which levels of the table are played with scripts of
@@ -61,15 +64,19 @@ class LevelSession {
         double cpuSeconds = 0;
     };
     // A play without any touch for 30 simulated seconds: how it ended, and the elements whose bodies still
-    // moved at its end ("<class> '<instance name>'").
+    // moved in its last second ("<class> '<instance name>'").
     struct Untouched {
         Outcome outcome;
         std::vector<std::string> moving;
     };
 
     static constexpr std::uint64_t QUIET_TICKS = 30 * 60;
-    // A dynamic body moving faster than this (units or radians a second) is still moving.
+    // A dynamic body whose places in the play's last second lie further apart than this (units, or radians
+    // of turn) is still moving; one made on the last tick, when it moves faster than this a second.
+    // Where a body went is measured, not its speed at the end: a balloon's lift is applied after each
+    // step, so at rest it reads a speed it never moves at.
     static constexpr double MOVING_SPEED = 5, MOVING_SPIN = 0.1;
+    static constexpr std::uint64_t MOVING_WINDOW = 60;
 
     explicit LevelSession(Options options);
     ~LevelSession();
@@ -117,6 +124,8 @@ class LevelSession {
     void beforeTick();
     void touch(const LevelScript::Touch& t);
     std::vector<std::string> movingElements() const;
+    // Widens each dynamic body's range of places by where it is now, for movingElements at the play's end.
+    void markBodies();
     // Writes the picture of the play's current tick into the shots folder, once per tick.
     void shoot();
 
@@ -132,4 +141,8 @@ class LevelSession {
     std::chrono::steady_clock::time_point pacedReal_;
     double pacedClock_ = 0;
     std::uint64_t shotTick_ = 0;
+    struct Range {
+        double minX = 0, maxX = 0, minY = 0, maxY = 0, minAngle = 0, maxAngle = 0;
+    };
+    std::map<const platform::physics::Body*, Range> marked_;
 };

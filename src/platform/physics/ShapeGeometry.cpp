@@ -22,13 +22,22 @@ ShapeGeometry ShapeGeometry::of(const Shape& shape) {
     if (shape.points.size() < 3) {
         return g;
     }
+    // The library's hull search may read a point past the ones it is given: both buffers carry spare room,
+    // so that read stays inside them.
+    constexpr std::size_t kSpare = 4;
     std::vector<cpVect> input;
-    input.reserve(shape.points.size());
+    input.reserve(shape.points.size() + kSpare);
     for (const Vec2& p : shape.points) {
+        // The hull search reads out of bounds on a point that is not a number: such a shape has no area.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return g;
+        }
         input.push_back(cpv(p.x, p.y));
     }
+    const int points = static_cast<int>(input.size());
+    input.resize(input.size() + kSpare, input.back());
     std::vector<cpVect> hull(input.size());
-    const int count = cpConvexHull(static_cast<int>(input.size()), input.data(), hull.data(), nullptr, 0.0);
+    const int count = cpConvexHull(points, input.data(), hull.data(), nullptr, 0.0);
     hull.resize(static_cast<std::size_t>(std::max(count, 0)));
     for (const cpVect& v : hull) {
         g.hull.push_back({v.x, v.y});

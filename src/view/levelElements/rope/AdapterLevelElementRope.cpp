@@ -25,8 +25,6 @@ using physics::Vec2;
 
 namespace {
 
-constexpr double kYOffset = PhysicsWorldModel::SPACE_Y_OFFSET;
-
 double finiteOr0(double v) {
     return std::isfinite(v) ? v : 0;
 }
