@@ -33,8 +33,27 @@ cpBodyType engineTypeOf(BodyType type) {
     return CP_BODY_TYPE_DYNAMIC;
 }
 
-void updateVelocityWithoutGravity(cpBody* body, cpVect, cpFloat damping, cpFloat dt) {
-    cpBodyUpdateVelocity(body, cpvzero, damping, dt);
+// The engine's own update (velocity times the space's damping, plus gravity and forces over dt) for a body
+// without gravity or with damping of its own: its velocity and spin first lose their share for dt, so that
+// over a second they keep the body's share whatever the length of the steps.
+void updateOwnVelocity(cpBody* engine, cpVect gravity, cpFloat damping, cpFloat dt) {
+    if (cpBodyGetType(engine) != CP_BODY_TYPE_DYNAMIC) {
+        return;  // kinematic bodies (and locked ones) keep the velocity they are given
+    }
+    const auto* body = static_cast<const Body*>(cpBodyGetUserData(engine));
+    if (body->velocityKeptPerSecond() != 1.0) {
+        cpBodySetVelocity(engine,
+                          cpvmult(cpBodyGetVelocity(engine), std::pow(body->velocityKeptPerSecond(), dt)));
+    }
+    if (body->spinKeptPerSecond() != 1.0) {
+        cpBodySetAngularVelocity(engine,
+                                 cpBodyGetAngularVelocity(engine) * std::pow(body->spinKeptPerSecond(), dt));
+    }
+    cpBodyUpdateVelocity(engine, body->gravityEnabled() ? gravity : cpvzero, damping, dt);
+}
+
+bool isShare(double kept) {
+    return std::isfinite(kept) && kept >= 0.0 && kept <= 1.0;
 }
 
 double cross(Vec2 a, Vec2 b) {
@@ -420,7 +439,34 @@ void Body::setMovementLocked(bool locked) {
 
 void Body::setGravityEnabled(bool enabled) {
     gravityEnabled_ = enabled;
-    cpBodySetVelocityUpdateFunc(body_, enabled ? cpBodyUpdateVelocity : updateVelocityWithoutGravity);
+    syncVelocityUpdate();
+}
+
+bool Body::setVelocityKeptPerSecond(double kept) {
+    if (!isShare(kept)) {
+        Diagnostics::warn("Body.setVelocityKeptPerSecond refused " + Diagnostics::text(kept) +
+                          ": not a share from 0 to 1");
+        return false;
+    }
+    velocityKept_ = kept;
+    syncVelocityUpdate();
+    return true;
+}
+
+bool Body::setSpinKeptPerSecond(double kept) {
+    if (!isShare(kept)) {
+        Diagnostics::warn("Body.setSpinKeptPerSecond refused " + Diagnostics::text(kept) +
+                          ": not a share from 0 to 1");
+        return false;
+    }
+    spinKept_ = kept;
+    syncVelocityUpdate();
+    return true;
+}
+
+void Body::syncVelocityUpdate() {
+    const bool own = !gravityEnabled_ || velocityKept_ != 1.0 || spinKept_ != 1.0;
+    cpBodySetVelocityUpdateFunc(body_, own ? updateOwnVelocity : cpBodyUpdateVelocity);
 }
 
 std::vector<std::shared_ptr<Joint>> Body::joints() const {

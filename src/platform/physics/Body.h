@@ -90,6 +90,14 @@ class Body : public std::enable_shared_from_this<Body> {
     bool movementLocked() const { return movementLocked_; }
     void setGravityEnabled(bool enabled);
     bool gravityEnabled() const { return gravityEnabled_; }
+    // Damping: the share of its velocity (of its spin) that a dynamic body keeps after a second of free
+    // motion, 1 by default (none). It is spread over the steps by their length, so a body slows alike
+    // whatever the tick and the number of substeps; gravity, forces, joints and contacts act as before.
+    // A share that is not finite or lies outside 0 to 1 is refused with a log line.
+    bool setVelocityKeptPerSecond(double kept);
+    double velocityKeptPerSecond() const { return velocityKept_; }
+    bool setSpinKeptPerSecond(double kept);
+    double spinKeptPerSecond() const { return spinKept_; }
 
     Space* space() const { return space_; }
     // The joints attached to this body that are in its space, switched off or not.
@@ -137,6 +145,7 @@ class Body : public std::enable_shared_from_this<Body> {
     void applyMassProperties();
     void refreshShapes();
     bool dynamicInEngine() const;
+    void syncVelocityUpdate();
 
     cpBody* body_ = nullptr;
     BodyType type_;
@@ -156,6 +165,8 @@ class Body : public std::enable_shared_from_this<Body> {
     bool rotationLocked_ = false;
     bool movementLocked_ = false;
     bool gravityEnabled_ = true;
+    double velocityKept_ = 1.0;
+    double spinKept_ = 1.0;
     Vec2 force_;
     double torque_ = 0.0;
     bool hasForce_ = false;

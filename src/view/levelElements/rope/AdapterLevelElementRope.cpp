@@ -108,6 +108,7 @@ void AdapterLevelElementRope::initSettings() {
     }
     findAndConnectBody(arrRoreSegments_.front(), true);
     findAndConnectBody(arrRoreSegments_.back(), false);
+    addDrag();
     createBezierQuades();
 }
 
@@ -226,7 +227,57 @@ void AdapterLevelElementRope::connect(const std::shared_ptr<LevelElement>& held,
     }
     lastConBody_ = body;
     arrConnectedElems_.push_back(held);
-    endLinks_.push_back({segment, held});
+    endLinks_.push_back({segment, held, body});
+}
+
+void AdapterLevelElementRope::addDrag() {
+    const bool tied = std::any_of(endLinks_.begin(), endLinks_.end(), [](const EndLink& link) {
+        auto body = link.body.lock();
+        return body && body->type() == physics::BodyType::Static;
+    });
+    if (!tied)
+        return;
+    dragged_ = true;
+    auto drag = [](const BodyPtr& body) {
+        if (!body || body->type() != physics::BodyType::Dynamic)
+            return;
+        body->setVelocityKeptPerSecond(HELD_VELOCITY_KEPT);
+        body->setSpinKeptPerSecond(HELD_VELOCITY_KEPT);
+    };
+    for (const auto& segment : arrRoreSegments_) drag(segment);
+    for (const auto& link : endLinks_) drag(link.body.lock());
+}
+
+void AdapterLevelElementRope::removeDrag() {
+    if (!dragged_)
+        return;
+    dragged_ = false;
+    auto model = phWorldModel();
+    auto rope = levelElement();
+    for (const auto& link : endLinks_) {
+        auto body = link.body.lock();
+        if (!body || body->type() != physics::BodyType::Dynamic)
+            continue;
+        // Another rope that still holds the body keeps its drag on it.
+        const auto joints = body->joints();
+        const bool heldElsewhere = std::any_of(joints.begin(), joints.end(), [&](const JointPtr& joint) {
+            const auto& other = joint->bodyA() == body ? joint->bodyB() : joint->bodyA();
+            auto root = model ? model->rootLeOf(other) : nullptr;
+            if (!joint->enabled() || !root || root == rope)
+                return false;
+            auto holder = std::dynamic_pointer_cast<AdapterLevelElementRope>(root->adapter());
+            return holder && holder->dragged_;
+        });
+        if (heldElsewhere)
+            continue;
+        body->setVelocityKeptPerSecond(1);
+        body->setSpinKeptPerSecond(1);
+    }
+    if (rope)
+        for (const auto& segment : rope->arrBodies()) {
+            segment->setVelocityKeptPerSecond(1);
+            segment->setSpinKeptPerSecond(1);
+        }
 }
 
 // --- cutting and letting go ---
@@ -254,8 +305,10 @@ void AdapterLevelElementRope::tickTimer(double) {
     if (!updateRopeQuades())
         return;
     setConnectors();
-    if (disconnected_)
+    if (disconnected_) {
         checkDisconnected();
+        removeDrag();
+    }
     isLostConnectedLe();
 }
 

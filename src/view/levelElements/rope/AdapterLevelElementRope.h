@@ -31,6 +31,9 @@ class Joint;
 // between the rope and those elements are touched. A held element that dies disconnects the rope the
 // same way, without the sound.
 //
+// Drag: a rope tied to a hook damps the motion of its segments and of what it holds while it holds, so that
+// a load hung aside comes to rest; letting go takes the drag off again (HELD_VELOCITY_KEPT).
+//
 // Drawing: a Catmull-Rom curve through every third segment is laid with 4 by 4 pieces (runs of 15 light
 // and dark), redrawn every tick, with a chain-link clip at each end; the start clip sits on the hook the
 // rope is pinned to. Once disconnected the pieces stop and fade by 0.2 a tick; when the last one is gone
@@ -58,6 +61,12 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     // a rope's end and what it holds, as laid out, closes over the first seconds instead of at once.
     static constexpr double JOINT_ERROR_KEPT = 0.5;
     static constexpr double LOCK_ERROR_KEPT = 0.9;
+    // Air drag on a rope tied to something that stands still (a hook), while it holds: the share of their
+    // velocity and spin that its segments and the loose bodies it holds keep after a second. Without it a
+    // load hung aside swings as a pendulum until it is cut; with it the swing dies away within about 20
+    // seconds. A rope under a balloon gets none (its balloon would rise slower), and a load the rope lets
+    // go of falls and flies without it.
+    static constexpr double HELD_VELOCITY_KEPT = 0.6;
     static constexpr double END_SEARCH_RADIUS = 30;
     static constexpr const char* CUT_SOUND = "AssetSound06";
     static constexpr std::uint32_t LIGHT_COLOUR = 0xEAA26D;
@@ -106,6 +115,7 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     struct EndLink {
         BodyPtr segment;
         std::weak_ptr<LevelElement> held;
+        std::weak_ptr<platform::physics::Body> body;  // the held element's body the segment is pinned to
     };
 
     // --- physics ---
@@ -115,6 +125,10 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     void connect(const std::shared_ptr<LevelElement>& held, const BodyPtr& body, const BodyPtr& segment);
     void addJoint(const JointPtr& joint);
     void checkDisconnected();
+    // The drag of a rope tied to a standing body, on its segments and what it holds; taken off again once
+    // the rope lets go, except where another rope still holds the body.
+    void addDrag();
+    void removeDrag();
     void isLostConnectedLe();
     // Switches off and takes out the joints of `list` that join the held element to one of `segments`.
     static void releaseJointsTo(std::vector<JointPtr>& list, const std::vector<BodyPtr>& segments);
@@ -145,6 +159,7 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     BodyPtr lastConBody_;
     bool isBalloon_ = false;
     bool disconnected_ = false;
+    bool dragged_ = false;
 
     std::vector<Point> arrPoints_;
     std::vector<std::shared_ptr<RopePeace>> arrRopeQuades_;
