@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "game/depositary/GameDepositary.h"
-#include "gameplay/GameplayFixture.h"
-#include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
+#include "gameplay/ShippedLevelFixture.h"
 
 using namespace gameplay_test;
 using ::testing::Contains;
@@ -15,32 +13,12 @@ namespace {
 // engine lead to the table's record, and its children become elements on the play field. The element
 // classes are stand-ins, except the rope's, which stays unregistered until its class lands, so the builder's
 // skip is seen.
-class LevelBuild : public GameplayFixture {
+class LevelBuild : public ShippedLevelFixture {
   public:
     void SetUp() override {
-        GameplayFixture::SetUp();
-        VelmoraEnvironment env = VelmoraEnvironment::current();
-        env.packageDir = TB_BINARY_DIR;
-        VelmoraEnvironment::install(env);
-        VelmoraGameFrameworkAddons::resetForTests();
-        VelmoraGameFrameworkAddons::instance().openStore();
-        VelmoraGameFrameworkDepositaryManager::resetForTests();
-
-        bool ready = false;
-        auto& manager = VelmoraGameFrameworkDepositaryManager::instance();
-        auto token = manager.addEventListener(VelmoraGameFrameworkDepositaryManager::DEPOSITARY_READY,
-                                              [&ready](const VelmoraGameFrameworkEvent&) { ready = true; });
-        manager.add(VelmoraDepositaryType::of<GameDepositary>("GameDepositary"));
-        auto& addons = VelmoraGameFrameworkAddons::instance();
-        for (int i = 0; i < 2000 && !ready; ++i) {
-            drainLoads();
-            addons.displayDelays().frame();
-            addons.nativeDelays().frame();
-        }
-        ASSERT_TRUE(ready);
-
-        // Layouts and pictures from the depositaries again, not from the fixture's tables.
-        ScreensRepository::getInstance().setSources(nullptr, nullptr);
+        ShippedLevelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ropeLanded = static_cast<bool>(Imports::getClassByName("view.levelElements.LevelElementRope"));
         for (const char* cls : {"LevelElementStone192x64", "LevelElementSafeTwo", "LevelElementBonus",
                                 "LevelElementBomb", "LevelElementConnectorChain"}) {
@@ -48,21 +26,9 @@ class LevelBuild : public GameplayFixture {
             definitions.insert(cls);
         }
     }
-    void TearDown() override {
-        if (field)
-            field->removeFromParent(true);
-        field.reset();
-        VelmoraGameFrameworkDepositaryManager::resetForTests();
-        GameplayFixture::TearDown();
-    }
 
     std::shared_ptr<VirtualDisplayObject> record(const std::string& key) const {
         return VelmoraGameFrameworkDepositaryManager::instance().getVirtualDisplayObjectByName(key);
-    }
-    void playLevel(std::uint32_t pack, std::uint32_t level) {
-        GameEngine::instance().setCurrent_pack(pack);
-        GameEngine::instance().setCurrent_level(level);
-        startField();
     }
 
     bool ropeLanded = false;

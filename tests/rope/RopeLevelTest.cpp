@@ -1,13 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "game/depositary/GameDepositary.h"
-#include "gameplay/GameplayFixture.h"
+#include "gameplay/ShippedLevelFixture.h"
 #include "model/GameElementsRepository.h"
 #include "model/PhysicsWorldModel.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Space.h"
-#include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
 #include "view/PhysicsWorld.h"
 #include "view/levelElements/rope/AdapterLevelElementRope.h"
 #include "view/levelElements/rope/LevelElementConnectorChain.h"
@@ -29,29 +27,12 @@ class StandInElement : public LevelElement {
 
 // The first authored level built by the real level builder into the real physics world, from the shipped
 // layout table, pictures and element definitions.
-class RopeLevelTest : public GameplayFixture {
+class RopeLevelTest : public ShippedLevelFixture {
   public:
     void SetUp() override {
-        GameplayFixture::SetUp();
-        VelmoraEnvironment env = VelmoraEnvironment::current();
-        env.packageDir = TB_BINARY_DIR;
-        VelmoraEnvironment::install(env);
-        VelmoraGameFrameworkAddons::resetForTests();
-        VelmoraGameFrameworkAddons::instance().openStore();
-        VelmoraGameFrameworkDepositaryManager::resetForTests();
-        bool ready = false;
-        auto& manager = VelmoraGameFrameworkDepositaryManager::instance();
-        auto token = manager.addEventListener(VelmoraGameFrameworkDepositaryManager::DEPOSITARY_READY,
-                                              [&ready](const VelmoraGameFrameworkEvent&) { ready = true; });
-        manager.add(VelmoraDepositaryType::of<GameDepositary>("GameDepositary"));
-        auto& addons = VelmoraGameFrameworkAddons::instance();
-        for (int i = 0; i < 2000 && !ready; ++i) {
-            drainLoads();
-            addons.displayDelays().frame();
-            addons.nativeDelays().frame();
-        }
-        ASSERT_TRUE(ready);
-        ScreensRepository::getInstance().setSources(nullptr, nullptr);
+        ShippedLevelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         GameElementsRepository::resetForTests();
         GameElementsRepository::installSource();
         GameArea::setPhysicsWorldFactory(&PhysicsWorld::makeWorld);
@@ -67,8 +48,7 @@ class RopeLevelTest : public GameplayFixture {
             field->removeFromParent(true);
         field.reset();
         GameElementsRepository::resetForTests();
-        VelmoraGameFrameworkDepositaryManager::resetForTests();
-        GameplayFixture::TearDown();
+        ShippedLevelFixture::TearDown();
     }
 
     template <class T>
@@ -98,9 +78,7 @@ class RopeLevelTest : public GameplayFixture {
 // "AssetHouse_1_Level_4": the rope hangs from the connector and holds the bomb by its top; it is drawn
 // and the bomb hangs still; a swipe across it cuts it and the bomb falls.
 TEST_F(RopeLevelTest, TheFirstAuthoredRopeHoldsTheBombUntilASwipeCutsIt) {
-    GameEngine::instance().setCurrent_pack(0);
-    GameEngine::instance().setCurrent_level(3);
-    startField();
+    playLevel(0, 3);
     auto rope = find<LevelElementRope>();
     auto hook = find<LevelElementConnectorChain>();
     auto bomb = find<LevelElement>("Bomb");
