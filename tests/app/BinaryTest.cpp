@@ -1,94 +1,32 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
+#include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/runtime/Loader.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Starts the game binary with the given arguments, without the listed environment variables, and
+// Starts the game binary with the given arguments and environment changes (an empty value removes) and
 // waits for it; with a limit, a run that takes longer is killed (its exit code is then 128 + SIGKILL).
-GameRun runGame(const std::vector<std::string>& args, const std::set<std::string>& dropEnv = {},
-                std::chrono::seconds limit = std::chrono::seconds(0)) {
-    TempDir io;
-    const fs::path outFile = io.path() / "out", errFile = io.path() / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    std::vector<std::string> argStore{TB_GAME_BINARY};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        if (!dropEnv.count(entry.substr(0, entry.find('='))))
-            envp.push_back(*e);
-    }
-    envp.push_back(nullptr);
-
-    GameRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, TB_GAME_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        bool reaped = false;
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (limit.count() > 0 && !(reaped = waitpid(pid, &status, WNOHANG) == pid)) {
-            if (std::chrono::steady_clock::now() > until) {
-                kill(pid, SIGKILL);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!reaped)
-            waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(outFile);
-    run.err = slurp(errFile);
-    return run;
+ProcessRun runGame(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+                   std::chrono::seconds limit = std::chrono::seconds(0)) {
+    return runProcess(TB_GAME_BINARY, args, env, limit);
 }
 
 TEST(GameBinary, HeadlessRunOf120FramesExitsZero) {
     TempDir data;
     const fs::path saves = data.path() / "saves";
-    const GameRun run = runGame({"--headless", "--frames", "120", "--data-dir", saves.string()});
+    const ProcessRun run = runGame({"--headless", "--frames", "120", "--data-dir", saves.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::is_directory(saves));
 }
@@ -102,7 +40,7 @@ TEST(GameBinary, QuittingWhileTheStartUpStillDecodesExitsZero) {
         for (const char* frames : {"1", "2"}) {
             SCOPED_TRACE(std::string("--frames ") + frames);
             TempDir data;
-            const GameRun run =
+            const ProcessRun run =
                 runGame({"--headless", "--frames", frames, "--data-dir", (data.path() / "saves").string()},
                         {}, std::chrono::seconds(60));
             ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -111,7 +49,7 @@ TEST(GameBinary, QuittingWhileTheStartUpStillDecodesExitsZero) {
 }
 
 TEST(GameBinary, HelpListsTheOptions) {
-    const GameRun run = runGame({"--help"});
+    const ProcessRun run = runGame({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--help", "--headless", "--frames N", "--data-dir DIR", "--screenshot FILE"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
@@ -122,7 +60,7 @@ TEST(GameBinary, HelpListsTheOptions) {
 TEST(GameBinary, BadOptionGivesOneErrorLineThenUsageAndExitTwo) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--bogus"}, {"--frames", "many"}, {"--headless", "extra"}}) {
-        const GameRun run = runGame(args);
+        const ProcessRun run = runGame(args);
         EXPECT_EQ(run.exitCode, 2) << args[0];
         EXPECT_EQ(run.err.rfind("trufflebash: ", 0), 0u) << run.err;
         const std::string rest = run.err.substr(run.err.find('\n') + 1);
@@ -133,8 +71,8 @@ TEST(GameBinary, BadOptionGivesOneErrorLineThenUsageAndExitTwo) {
 
 TEST(GameBinary, WithoutDisplayOrHeadlessItSaysSoInOneLine) {
     TempDir data;
-    const GameRun run = runGame({"--frames", "3", "--data-dir", data.path().string()},
-                                {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    const ProcessRun run = runGame({"--frames", "3", "--data-dir", data.path().string()},
+                                   {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(run.err.rfind("trufflebash: no display available", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
@@ -145,8 +83,8 @@ TEST(GameBinary, ScreenshotAfterTheIntroOpenedShowsTheIntro) {
     TempDir data;
     const fs::path shot = data.path() / "intro.png";
     // The intro opens behind its gate within the first hundred frames; by frame 200 the gate is gone.
-    const GameRun run = runGame({"--headless", "--frames", "200", "--data-dir",
-                                 (data.path() / "saves").string(), "--screenshot", shot.string()});
+    const ProcessRun run = runGame({"--headless", "--frames", "200", "--data-dir",
+                                    (data.path() / "saves").string(), "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(shot, std::ios::binary);
     const platform::Loader::Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

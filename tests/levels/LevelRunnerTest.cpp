@@ -1,21 +1,15 @@
-#include <fcntl.h>
 #include <gmock/gmock.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LevelSession.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 using ::testing::HasSubstr;
 
@@ -25,59 +19,9 @@ namespace fs = std::filesystem;
 
 const std::string LEVEL = "AssetHouse_1_Level_4";
 
-struct Ran {
-    int exitCode = -1;
-    std::string out, err;
-    std::string lastLine() const {
-        std::string text = out;
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        return text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
-    }
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs the levelrunner binary with these arguments and environment changes (an empty value removes).
-Ran runner(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
-    TempDir io;
-    const fs::path outFile = io.path() / "out", errFile = io.path() / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> argStore{TB_LEVELRUNNER};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        if (!env.count(entry.substr(0, entry.find('='))))
-            envStore.push_back(entry);
-    }
-    for (const auto& [name, value] : env)
-        if (!value.empty())
-            envStore.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    Ran run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, TB_LEVELRUNNER, &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(outFile);
-    run.err = slurp(errFile);
-    return run;
+ProcessRun runner(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
+    return runProcess(TB_LEVELRUNNER, args, env);
 }
 
 TEST(LevelRunner, WhatCannotBePlayedIsNamedAndExitsNonZero) {
@@ -121,7 +65,7 @@ TEST(LevelRunner, WhatCannotBePlayedIsNamedAndExitsNonZero) {
          "--every needs --shots"},
     };
     for (const Case& c : cases) {
-        const Ran run = runner(c.args);
+        const ProcessRun run = runner(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.message << "\n" << run.err;
         EXPECT_THAT(run.err, HasSubstr(c.message));
         EXPECT_EQ(run.out, "") << c.message;
@@ -132,8 +76,8 @@ TEST(LevelRunner, AWindowWithoutADisplayIsRefusedClearly) {
     TempDir dir;
     const fs::path empty = dir.path() / "empty.txt";
     std::ofstream(empty) << "";
-    const Ran run = runner({"--level", LEVEL, "--script", empty.string(), "--window"},
-                           {{"SDL_VIDEODRIVER", "offscreen"}});
+    const ProcessRun run = runner({"--level", LEVEL, "--script", empty.string(), "--window"},
+                                  {{"SDL_VIDEODRIVER", "offscreen"}});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr("levelrunner: --window needs a display"));
     EXPECT_EQ(run.out, "");
@@ -146,8 +90,8 @@ TEST(LevelRunner, APlayEndsAlikeOnEveryRun) {
     const fs::path file = dir.path() / "play.txt";
     std::ofstream(file) << "100 swipe 330 330 440 330\n250 tap 414 855\n";
     const std::regex last("(won|lost|running) tick=[0-9]+ stars=[0-3]");
-    const Ran first = runner({"--level", LEVEL, "--script", file.string()});
-    const Ran second = runner({"--level", LEVEL, "--script", file.string()});
+    const ProcessRun first = runner({"--level", LEVEL, "--script", file.string()});
+    const ProcessRun second = runner({"--level", LEVEL, "--script", file.string()});
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_TRUE(std::regex_match(first.lastLine(), last)) << first.out;
     EXPECT_EQ(first.out, second.out);
