@@ -69,8 +69,7 @@ std::shared_ptr<GameLevelForm> toLevel(GameRunner& run, std::uint32_t level) {
     EXPECT_TRUE(run.started()) << run.errors();
     EXPECT_TRUE(run.waitFor("intro"));
     run.tapButton("next_btn");
-    EXPECT_TRUE(run.waitFor("main_menu"));
-    run.frames(90);
+    EXPECT_TRUE(run.waitForSettled("main_menu"));
     run.tapButton("play_btn");
     EXPECT_TRUE(run.waitFor("select_type"));
     run.tapButton("play_mode_1_btn");
@@ -151,10 +150,9 @@ TEST(LevelScreen, PlaysTheCurrentLevelWithItsLabelBackgroundAndHelp) {
             ASSERT_TRUE(run.tapButton("help_btn"));
             EXPECT_EQ(run.topName(), "help");
             EXPECT_EQ(text(run.top(), "txt"), c.page);
-            run.frames(40);
+            ASSERT_TRUE(run.waitForSettled("help"));
             ASSERT_TRUE(run.tapButton("play_btn"));
-            run.frames(40);
-            EXPECT_EQ(run.topName(), "level");
+            EXPECT_TRUE(run.waitFor("level"));
         }
     });
 }
@@ -227,8 +225,7 @@ TEST(LevelScreen, HelpHoldsTheLevelAndItsSpanIsLeftOutOfTheTime) {
 
         ASSERT_TRUE(run.tapButton("play_btn"));
         EXPECT_TRUE(screen->paused()) << "until the pop-up has gone";
-        run.frames(40);
-        EXPECT_EQ(run.topName(), "level");
+        ASSERT_TRUE(run.waitFor("level"));
         EXPECT_FALSE(screen->paused());
         EXPECT_TRUE(running());
         EXPECT_DOUBLE_EQ(screen->nStartTime(), start + 20000);
@@ -371,21 +368,19 @@ TEST(LevelScreen, ThePausePopUpHoldsTheLevelAndItsMusic) {
         ASSERT_GT(volume, 0);
 
         ASSERT_TRUE(framework.goToForm("pause"));
-        run.frames(40);
-        EXPECT_EQ(run.topName(), "pause");
+        EXPECT_TRUE(run.waitForSettled("pause"));
         run.screenshot("level_pause");
         EXPECT_TRUE(screen->paused());
         EXPECT_FALSE(running());
         EXPECT_EQ(framework.music().volume(), 0);
         ASSERT_TRUE(run.tapButton("continue_btn"));
-        run.frames(40);
-        EXPECT_EQ(run.topName(), "level");
+        EXPECT_TRUE(run.waitFor("level"));
         EXPECT_FALSE(screen->paused());
         EXPECT_TRUE(running());
         EXPECT_EQ(framework.music().volume(), volume);
 
         ASSERT_TRUE(framework.goToForm("pause"));
-        run.frames(40);
+        ASSERT_TRUE(run.waitForSettled("pause"));
         ASSERT_TRUE(run.tapButton("refrash_btn"));
         ASSERT_TRUE(run.waitFor("level"));
         auto again = levelScreen();
@@ -395,7 +390,7 @@ TEST(LevelScreen, ThePausePopUpHoldsTheLevelAndItsMusic) {
         EXPECT_TRUE(running());
 
         ASSERT_TRUE(framework.goToForm("pause"));
-        run.frames(40);
+        ASSERT_TRUE(run.waitForSettled("pause"));
         std::weak_ptr<GameArea> field = again->gameArea();
         ASSERT_TRUE(run.tapButton("back_btn"));
         ASSERT_TRUE(run.waitFor("select_level_1"));

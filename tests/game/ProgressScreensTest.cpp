@@ -61,8 +61,7 @@ void toFirstGrid(GameRunner& run) {
     ASSERT_TRUE(run.started()) << run.errors();
     ASSERT_TRUE(run.waitFor("intro"));
     ASSERT_TRUE(run.tapButton("next_btn"));
-    ASSERT_TRUE(run.waitFor("main_menu"));
-    run.frames(90);  // the buttons spring into place
+    ASSERT_TRUE(run.waitForSettled("main_menu"));  // the buttons spring into place
     ASSERT_TRUE(run.tapButton("play_btn"));
     ASSERT_TRUE(run.waitFor("select_type"));
     ASSERT_TRUE(run.tapButton("play_mode_1_btn"));
@@ -91,9 +90,14 @@ TEST(ProgressScreens, AWonLevelShowsItsStarsAndTimeInTheGridAlsoAfterARestart) {
         // The level's end, as the gameplay core reports it: won in 42 s with two stars.
         finishLevel(run, true, 42000, 2);
         ASSERT_TRUE(run.waitFor("complete"));
+        auto complete = run.top();
+        auto filled = [&](int k) {
+            auto star = complete->getFormMovieByName("star" + std::to_string(k));
+            return star && star->currentFrame() == star->numFrames() - 1;
+        };
+        ASSERT_TRUE(run.waitUntil([&] { return filled(1) && filled(2); }, "the two earned stars to fill"));
         run.frames(60);
         run.screenshot("complete_two_stars");
-        auto complete = run.top();
         for (int k = 1; k <= 3; ++k) {
             SCOPED_TRACE(k);
             auto star = complete->getFormMovieByName("star" + std::to_string(k));
@@ -118,8 +122,7 @@ TEST(ProgressScreens, AWonLevelShowsItsStarsAndTimeInTheGridAlsoAfterARestart) {
         ASSERT_TRUE(run.started()) << run.errors();
         ASSERT_TRUE(run.waitFor("intro"));
         ASSERT_TRUE(run.tapButton("back_btn"));
-        ASSERT_TRUE(run.waitFor("main_menu"));
-        run.frames(90);
+        ASSERT_TRUE(run.waitForSettled("main_menu"));
         ASSERT_TRUE(run.tapButton("play_btn"));
         ASSERT_TRUE(run.waitFor("select_type"));
         EXPECT_EQ(text(run, "stars_txt"), "2/225");
@@ -165,7 +168,7 @@ TEST(ProgressScreens, ALossOpensTheLossScreenAndReplayPlaysTheLevelAgain) {
         finishLevel(run, false, 5000, 1);
         ASSERT_TRUE(run.waitFor("lost"));
         EXPECT_FALSE(engine.isLevelComplete(0, 6));
-        run.frames(30);
+        ASSERT_TRUE(run.waitForButton("replay_btn"));
         ASSERT_TRUE(run.tapButton("replay_btn"));
         ASSERT_TRUE(run.waitFor("level"));
         EXPECT_EQ(engine.current_level(), 6u);
@@ -230,8 +233,8 @@ TEST(ProgressScreens, ARefusedContinueChangesNothing) {
         ASSERT_TRUE(run.waitFor("level"));
         finishLevel(run, true, 20000, 1);
         // The win screen is made when the gate covers the level; its gate is still opening then.
-        for (int i = 0; i < 600 && run.topName() != "complete"; ++i) run.frames(1);
-        ASSERT_EQ(run.topName(), "complete");
+        ASSERT_TRUE(
+            run.waitUntil([&] { return run.topName() == "complete"; }, "the win screen under its gate"));
         ASSERT_TRUE(VelmoraGameFrameworkGatesManager::instance().active());
         auto continueButton = run.top()->getFormButtonByName("continue_btn");
         display::Event press(display::Event::TRIGGERED, true);
@@ -252,10 +255,16 @@ TEST(ProgressScreens, SettingsSwitchesAndRatingSurviveARestart) {
         EXPECT_TRUE(run.started()) << run.errors();
         EXPECT_TRUE(run.waitFor("intro"));
         run.tapButton("next_btn");
-        EXPECT_TRUE(run.waitFor("main_menu"));
-        run.frames(90);
+        EXPECT_TRUE(run.waitForSettled("main_menu"));
         run.tapButton("settings_btn");
-        run.frames(60);  // the switches are built two frames after the pop-up, then it scales in
+        // The switches are built two frames after the pop-up, then it scales in.
+        EXPECT_TRUE(run.waitUntil(
+            [&] {
+                auto settings = std::dynamic_pointer_cast<GameSettingsForm>(run.top());
+                return settings && settings->musicSwitch() && settings->soundSwitch();
+            },
+            "the settings pop-up's switches"));
+        EXPECT_TRUE(run.waitForSettled("settings"));
         return std::dynamic_pointer_cast<GameSettingsForm>(run.top());
     };
     inOwnProcess([&] {
@@ -287,8 +296,7 @@ TEST(ProgressScreens, SettingsSwitchesAndRatingSurviveARestart) {
         EXPECT_EQ(names, (std::vector<std::string>{"Українська", "Русский", "English"}));
         EXPECT_EQ(settings->getFormTextFieldByName("ver")->text(), "ver:1.0.4");
         ASSERT_TRUE(run.tapButton("close_btn"));
-        run.frames(60);
-        EXPECT_EQ(run.topName(), "main_menu");
+        EXPECT_TRUE(run.waitFor("main_menu"));
     });
     inOwnProcess([&] {
         GameRunner run(data.path());
@@ -319,7 +327,7 @@ TEST(ProgressScreens, HelpPagesWrapAndStartWhereAsked) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
             VelmoraGameFramework::instance().goToForm("help", c.params);
-            run.frames(40);
+            ASSERT_TRUE(run.waitForSettled("help"));
             auto help = std::dynamic_pointer_cast<GameHelpForm>(run.top());
             ASSERT_TRUE(help);
             EXPECT_EQ(help->getFormTextFieldByName("txt")->text(), c.text);
@@ -331,8 +339,7 @@ TEST(ProgressScreens, HelpPagesWrapAndStartWhereAsked) {
                 EXPECT_EQ(help->getFormTextFieldByName("txt")->text(), "2/15");
             }
             ASSERT_TRUE(run.tapButton("play_btn"));
-            run.frames(60);
-            EXPECT_TRUE(help->formDisposed());
+            EXPECT_TRUE(run.waitUntil([&] { return help->formDisposed(); }, "the help pop-up to close"));
             EXPECT_EQ(run.topName(), "select_level_1");
         }
     });
@@ -354,8 +361,7 @@ TEST(ProgressScreens, LinksOpenTheirPagesAndACanvasHidesWhatLeadsAway) {
         auto& framework = VelmoraGameFramework::instance();
         auto open = [&](const std::string& name) {
             framework.goToForm(name);
-            EXPECT_TRUE(run.waitFor(name));
-            run.frames(90);
+            EXPECT_TRUE(run.waitForSettled(name));
         };
         auto pressed = [&](const std::string& button) {
             opened.clear();

@@ -14,6 +14,7 @@
 #include "app/Application.h"
 #include "app/Game.h"
 #include "app/GameDisplayLayer.h"
+#include "game/GameRunner.h"
 #include "game/gates/GameGate.h"
 #include "game/gates/GameGateBlinds.h"
 #include "game/gates/GameGateVertical2Part.h"
@@ -102,7 +103,7 @@ TEST(Screens, EveryScreenOfTheTableOpensThroughItsGateWithItsItems) {
     auto finished = [&] {
         return std::find(gateEvents.begin(), gateEvents.end(), "game_gate_finish") != gateEvents.end();
     };
-    for (int i = 0; i < 1200 && !finished(); ++i) loop.runFrame();
+    for (int i = 0; i < 1200 && !finished(); ++i) runFrameAfterOwedResults(loop);
     ASSERT_TRUE(finished()) << "the intro's gate ended";
 
     pugi::xml_document forms;
@@ -124,7 +125,7 @@ TEST(Screens, EveryScreenOfTheTableOpensThroughItsGateWithItsItems) {
             // Its own gate animates: the screen is not covered yet when the request returns.
             EXPECT_EQ(runningGate(), form.child("gate").text().as_string());
             EXPECT_EQ(std::count(gateEvents.begin(), gateEvents.end(), "game_gate_close"), 0);
-            for (int i = 0; i < 600 && !finished(); ++i) loop.runFrame();
+            for (int i = 0; i < 600 && !finished(); ++i) runFrameAfterOwedResults(loop);
             EXPECT_TRUE(finished()) << "its gate ended";
             EXPECT_FALSE(framework.gateContainer() && framework.gateContainer()->numChildren() > 0)
                 << "the gate left the transition layer";

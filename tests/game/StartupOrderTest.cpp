@@ -102,7 +102,7 @@ TEST(StartUp, AnnouncementsArriveInTheirOrderAndEndWithTheIntroOpen) {
 
     auto& loop = application.mainLoop();
     for (int i = 0; i < 1200 && std::find(seen.begin(), seen.end(), "game_gate_finish") == seen.end(); ++i)
-        loop.runFrame();
+        runFrameAfterOwedResults(loop);
 
     auto at = [&](const std::string& type) {
         return static_cast<int>(std::find(seen.begin(), seen.end(), type) - seen.begin());
