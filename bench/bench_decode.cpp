@@ -1,6 +1,7 @@
-// The two PNG roads of the loads on the shipped atlas pages: libspng straight into the picture's buffer,
-// against SDL_image's libpng road (its surface, then the rows copied out). Each run decodes every page
-// once; prints the fastest run of each road and their ratio (below 1: libspng is the faster).
+// The PNG roads of the loads on the shipped atlas pages: libpng and libspng, each straight into the
+// picture's buffer, against SDL_image's libpng road (its surface, then the rows copied out). Each run
+// decodes every page once; prints the fastest run of each road and its ratio to SDL_image's (below 1: the
+// faster).
 //
 //   bench_decode [--package DIR] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -63,6 +64,9 @@ void decodeAll(benchmark::State& state, decoder::Road road, const char* name) {
     state.counters["Mpixels"] = static_cast<double>(pixels) / 1e6;
 }
 
+void BM_Libpng(benchmark::State& state) {
+    decodeAll(state, decoder::Road::Libpng, "libpng");
+}
 void BM_Spng(benchmark::State& state) {
     decodeAll(state, decoder::Road::Spng, "libspng");
 }
@@ -70,6 +74,7 @@ void BM_SdlImage(benchmark::State& state) {
     decodeAll(state, decoder::Road::SdlImage, "SDL_image");
 }
 
+BENCHMARK(BM_Libpng)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Spng)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SdlImage)->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -90,8 +95,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_decode: no pages under %s/dep/png/x2\n", package.string().c_str());
         return 1;
     }
-    if (!decoder::haveSpng()) {
-        std::fprintf(stderr, "bench_decode: this build has no libspng\n");
+    if (!decoder::haveSpng() || !decoder::haveLibpng()) {
+        std::fprintf(stderr, "bench_decode: this build lacks libspng or libpng\n");
         return 1;
     }
     benchmark::Initialize(&count, rest.data());
@@ -99,9 +104,11 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double spng = fastestRun["libspng"], sdl = fastestRun["SDL_image"];
-    if (spng > 0 && sdl > 0)
-        std::printf("fastest run over %zu pages: libspng %.1f ms, SDL_image %.1f ms, ratio %.3f\n",
-                    pages.size(), spng, sdl, spng / sdl);
+    const double libpng = fastestRun["libpng"], spng = fastestRun["libspng"], sdl = fastestRun["SDL_image"];
+    if (libpng > 0 && spng > 0 && sdl > 0)
+        std::printf(
+            "fastest run over %zu pages: libpng %.1f ms (ratio %.3f), libspng %.1f ms (ratio %.3f), "
+            "SDL_image %.1f ms\n",
+            pages.size(), libpng, libpng / sdl, spng, spng / sdl, sdl);
     return 0;
 }

@@ -9,17 +9,109 @@
 #ifdef TB_HAVE_SPNG
 #include <spng.h>
 #endif
+#ifdef TB_HAVE_LIBPNG
+#include <png.h>
+
+#include <csetjmp>
+#include <vector>
+#endif
 
 namespace platform::picture_decoder {
 
 namespace {
 
-#ifdef TB_HAVE_SPNG
+#if defined(TB_HAVE_SPNG) || defined(TB_HAVE_LIBPNG)
 bool isPng(const std::uint8_t* bytes, std::size_t size) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return size >= 8 && std::memcmp(bytes, signature, 8) == 0;
 }
+#endif
 
+#ifdef TB_HAVE_LIBPNG
+// libpng reading from memory, into the picture's own rows, with SDL_image's expansions: palettes, grey
+// and low bit depths to 8-bit RGB, a tRNS chunk to alpha, 16-bit samples cut to 8, interlacing undone, an
+// opaque alpha added where the picture has none. No gamma correction, as on SDL_image's road.
+// What a libpng read works on. It lives in the caller's frame, outside the one that libpng jumps back to
+// on an error, and frees libpng's state whichever way the read ends.
+struct PngRead {
+    const std::uint8_t* bytes;
+    std::size_t size;
+    std::size_t at = 0;
+    std::string error;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::shared_ptr<Bitmap> image = std::make_shared<Bitmap>();
+    std::vector<png_bytep> rows;
+
+    PngRead(const std::uint8_t* b, std::size_t n) : bytes(b), size(n) {}
+    ~PngRead() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+    PngRead(const PngRead&) = delete;
+    PngRead& operator=(const PngRead&) = delete;
+};
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (count > read->size - read->at)
+        png_error(png, "the picture ends early");
+    std::memcpy(out, read->bytes + read->at, count);
+    read->at += count;
+}
+
+[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
+    static_cast<PngRead*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// False when libpng gave up (read.error says why). Holds no object of its own that a jump would skip.
+bool readPng(PngRead& read) {
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, onPngError, onPngWarning);
+    if (read.png)
+        read.info = png_create_info_struct(read.png);
+    if (!read.info) {
+        read.error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(read.png)))
+        return false;
+    png_set_read_fn(read.png, &read, readPngBytes);
+    png_read_info(read.png, read.info);
+    png_set_expand(read.png);
+    png_set_strip_16(read.png);
+    png_set_gray_to_rgb(read.png);
+    png_set_add_alpha(read.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(read.png);
+    png_read_update_info(read.png, read.info);
+    const png_uint_32 width = png_get_image_width(read.png, read.info);
+    const png_uint_32 height = png_get_image_height(read.png, read.info);
+    if (png_get_rowbytes(read.png, read.info) != static_cast<std::size_t>(width) * 4)
+        png_error(read.png, "the picture does not expand to RGBA");
+    read.image->width = static_cast<int>(width);
+    read.image->height = static_cast<int>(height);
+    read.image->rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    read.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        read.rows[y] = read.image->rgba.data() + static_cast<std::size_t>(y) * width * 4;
+    png_read_image(read.png, read.rows.data());
+    png_read_end(read.png, nullptr);
+    return true;
+}
+
+// libpng reading from memory straight into the picture's rows, with SDL_image's expansions: palettes, grey
+// and low bit depths to 8-bit RGB, a tRNS chunk to alpha, 16-bit samples cut to 8, interlacing undone, an
+// opaque alpha added where the picture has none; no gamma correction, as on SDL_image's road.
+std::shared_ptr<Bitmap> decodeLibpng(const std::uint8_t* bytes, std::size_t size, std::string& why) {
+    PngRead read(bytes, size);
+    if (!readPng(read)) {
+        why = read.error.empty() ? "not a usable PNG picture" : read.error;
+        return nullptr;
+    }
+    return std::move(read.image);
+}
+#endif
+
+#ifdef TB_HAVE_SPNG
 std::shared_ptr<Bitmap> decodeSpng(const std::uint8_t* bytes, std::size_t size, std::string& why) {
     spng_ctx* ctx = spng_ctx_new(0);
     if (!ctx) {
@@ -111,18 +203,43 @@ bool haveSpng() {
 #endif
 }
 
+bool haveLibpng() {
+#ifdef TB_HAVE_LIBPNG
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::shared_ptr<Bitmap> decode(const std::uint8_t* bytes, std::size_t size, Road road, std::string& why) {
     if (!bytes || size == 0) {
         why = "no bytes";
         return nullptr;
     }
-    // Measured on the shipped pages (bench/bench_decode): Debian's libspng takes about 1.1 times as long
-    // as SDL_image's libpng road, and saves only a few MiB of the start-up's peak, so the loads keep
-    // SDL_image.
-    if (road == Road::Fastest)
+    // Measured on the shipped pages (bench/bench_decode): libpng straight into the picture is the fastest
+    // road and holds one buffer a picture; SDL_image's holds its surface and the copy at once, and
+    // Debian's libspng takes about 1.2 times as long. JPEG goes through SDL_image.
+    if (road == Road::Fastest) {
+#ifdef TB_HAVE_LIBPNG
+        road = isPng(bytes, size) ? Road::Libpng : Road::SdlImage;
+#else
         road = Road::SdlImage;
+#endif
+    }
     if (road == Road::SdlImage)
         return decodeSdlImage(bytes, size, why);
+    if (road == Road::Libpng) {
+#ifdef TB_HAVE_LIBPNG
+        if (!isPng(bytes, size)) {
+            why = "not a PNG picture";
+            return nullptr;
+        }
+        return decodeLibpng(bytes, size, why);
+#else
+        why = "libpng is not built in";
+        return nullptr;
+#endif
+    }
 #ifdef TB_HAVE_SPNG
     if (!isPng(bytes, size)) {
         why = "not a PNG picture";
