@@ -271,6 +271,11 @@ class VelmoraGameFrameworkAddons : public VelmoraSingleton<VelmoraGameFrameworkA
     // A picture. When the callback throws, the error is logged and the callback is called once more
     // with null.
     void asyncLoadImage(const std::string& path, ImageDone callback);
+    // An atlas page, with asyncLoadImage's lines: its picture goes into the page's texture band by band
+    // as it decodes (platform::display::Texture::PageRows), so that it is never held whole beside it; the
+    // callback gets the page (null when it failed), with asyncLoadImage's handling of a throw.
+    using PageDone = std::function<void(std::shared_ptr<platform::display::Texture>)>;
+    void asyncLoadPage(const std::string& path, PageDone callback);
     void asyncLoadAtf(const std::string& path, BytesDone callback);
     // A parsed document; null for a failed load or text that is not well-formed XML.
     void asynLoadXML(const std::string& path, XmlDone callback);

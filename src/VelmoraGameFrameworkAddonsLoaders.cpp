@@ -69,40 +69,65 @@ void VelmoraGameFrameworkAddons::asyncLoadBytes(const std::string& path, BytesDo
     });
 }
 
+namespace {
+
+// The lines of a picture load's outcome, then the callback with the result (null for a failure); a
+// callback that throws is logged and called once more with null.
+template <typename Result>
+void answerPicture(const std::string& path, const std::string& address, bool read, Result result,
+                   const std::function<void(Result)>& callback) {
+    auto& trace = VelmoraTraceModule::instance();
+    if (!read)
+        trace.log({"Error, asyncLoadBytes. File is not existe", address});
+    if (!callback)
+        return;
+    if (!read) {
+        trace.log({"Error asyncLoadImage. loaded bytes is null"});
+        callback(nullptr);
+        return;
+    }
+    if (!result) {
+        trace.log({"Error asyncLoadImage. ", "the file is not a picture", path});
+        callback(nullptr);
+        return;
+    }
+    trace.log({path});
+    try {
+        callback(std::move(result));
+    } catch (...) {
+        trace.log({"Error asyncLoadImage. ", exceptionText(std::current_exception()), path});
+        try {
+            callback(nullptr);
+        } catch (...) {
+            trace.log({"Error asyncLoadImage. ", exceptionText(std::current_exception()), path});
+        }
+    }
+}
+
+}  // namespace
+
 void VelmoraGameFrameworkAddons::asyncLoadImage(const std::string& path, ImageDone callback) {
     auto& trace = VelmoraTraceModule::instance();
     trace.log({"asyncLoadImage", path});
     trace.log({"asyncLoadBytes", path});
     const std::string address = resolveLoadPath(path);
     // Read and decoded on the loader's workers; the answer comes back here in request order.
-    loader_.loadPicture(
-        address, [path, address, callback = std::move(callback)](platform::Loader::Picture result) {
-            auto& trace = VelmoraTraceModule::instance();
-            if (!result.read)
-                trace.log({"Error, asyncLoadBytes. File is not existe", address});
-            if (!callback)
-                return;
-            if (!result.read) {
-                trace.log({"Error asyncLoadImage. loaded bytes is null"});
-                callback(nullptr);
-                return;
-            }
-            if (!result.image) {
-                trace.log({"Error asyncLoadImage. ", "the file is not a picture", path});
-                callback(nullptr);
-                return;
-            }
-            trace.log({path});
-            try {
-                callback(std::move(result.image));
-            } catch (...) {
-                trace.log({"Error asyncLoadImage. ", exceptionText(std::current_exception()), path});
-                try {
-                    callback(nullptr);
-                } catch (...) {
-                    trace.log({"Error asyncLoadImage. ", exceptionText(std::current_exception()), path});
-                }
-            }
+    loader_.loadPicture(address,
+                        [path, address, callback = std::move(callback)](platform::Loader::Picture result) {
+                            answerPicture(path, address, result.read, std::move(result.image), callback);
+                        });
+}
+
+void VelmoraGameFrameworkAddons::asyncLoadPage(const std::string& path, PageDone callback) {
+    auto& trace = VelmoraTraceModule::instance();
+    trace.log({"asyncLoadImage", path});
+    trace.log({"asyncLoadBytes", path});
+    const std::string address = resolveLoadPath(path);
+    auto rows = std::make_shared<platform::display::Texture::PageRows>();
+    loader_.loadPictureRows(
+        address, rows,
+        [path, address, rows, callback = std::move(callback)](platform::Loader::PictureInRows result) {
+            answerPicture(path, address, result.read, result.decoded ? rows->texture() : nullptr, callback);
         });
 }
 

@@ -113,23 +113,40 @@ bool Renderer::upload(Texture::Page& page) {
         platform::log("display", "Error. Renderer: a texture page has no pixels left to upload");
         return false;
     }
-    SDL_Texture* tex =
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-    if (!tex) {
+    if (!makeTexture(page)) {
         page.uploadFailed_ = true;
+        return false;
+    }
+    SDL_UpdateTexture(static_cast<SDL_Texture*>(page.handle_), nullptr, img.rgba.data(), img.width * 4);
+    // The renderer holds the pixels now (the software renderer in its own surface).
+    page.image_ = platform::Bitmap{};
+    return true;
+}
+
+bool Renderer::makeTexture(Texture::Page& page) {
+    if (page.handle_)
+        return false;
+    SDL_Texture* tex =
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page.width_, page.height_);
+    if (!tex) {
         platform::log("display", std::string("Error. Renderer: cannot create a texture: ") + SDL_GetError());
         return false;
     }
-    SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     page.handle_ = tex;
     page.owner_ = state_;
     page.ownerKey_ = state_.get();
-    // The renderer holds the pixels now (the software renderer in its own surface).
-    page.image_ = platform::Bitmap{};
     state_->pages.insert(&page);
     return true;
+}
+
+void Renderer::uploadRows(Texture::Page& page, int y, int count, const std::uint8_t* rgba) {
+    // A page whose renderer has gone has no texture left to fill.
+    if (!page.handle_ || page.owner_.expired())
+        return;
+    const SDL_Rect rows{0, y, page.width_, count};
+    SDL_UpdateTexture(static_cast<SDL_Texture*>(page.handle_), &rows, rgba, page.width_ * 4);
 }
 
 void Renderer::setBatch(void* handle, BlendMode blend) {

@@ -64,6 +64,11 @@ class Renderer {
 
     // Uploads a page now, if it is not yet, and frees its memory copy; false when it cannot be (logged).
     bool upload(Texture::Page& page);
+    // Makes a page's texture now, its pixels still to come through uploadRows (Texture::PageRows); false
+    // when it cannot be made (logged) or the page already has one.
+    bool makeTexture(Texture::Page& page);
+    // Puts rows [y, y + count) of a page into its texture (made by makeTexture).
+    static void uploadRows(Texture::Page& page, int y, int count, const std::uint8_t* rgba);
 
     // The renderer that takes every new page as it is made (Texture::fromImage): uploaded at once, its
     // memory copy freed, rather than held until its first draw. The game's renderer sets itself; without

@@ -25,6 +25,41 @@ std::shared_ptr<Texture> Texture::fromImage(platform::Bitmap image) {
                                      std::nullopt);
 }
 
+bool Texture::PageRows::begin(int width, int height) {
+    if (page_ || width <= 0 || height <= 0)
+        return false;
+    page_ = std::make_shared<Page>(width, height);
+    Renderer* target = Renderer::pageTarget();
+    if (target && target->makeTexture(*page_))
+        return true;
+    // No renderer to take the rows yet: they wait in the page's memory copy.
+    page_->image_.width = width;
+    page_->image_.height = height;
+    page_->image_.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    return true;
+}
+
+void Texture::PageRows::rows(int y, int count, const std::uint8_t* rgba) {
+    if (!page_ || y != filled_ || count <= 0 || count > page_->height_ - y)
+        return;
+    filled_ += count;
+    if (page_->handle_) {
+        Renderer::uploadRows(*page_, y, count, rgba);
+        return;
+    }
+    // (No memory copy either when the page's texture went with its renderer.)
+    const std::size_t rowBytes = static_cast<std::size_t>(page_->width_) * 4;
+    if (page_->image_.rgba.size() >= rowBytes * (y + count))
+        std::memcpy(page_->image_.rgba.data() + rowBytes * y, rgba, rowBytes * count);
+}
+
+std::shared_ptr<Texture> Texture::PageRows::texture() const {
+    if (!page_ || filled_ != page_->height_)
+        return nullptr;
+    const Rectangle all{0, 0, static_cast<float>(page_->width_), static_cast<float>(page_->height_)};
+    return std::make_shared<Texture>(page_, all, all, std::nullopt);
+}
+
 std::shared_ptr<Texture> Texture::fromPngFile(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {

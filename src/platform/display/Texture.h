@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/Bitmap.h"
+#include "platform/base/PictureRows.h"
 #include "platform/display/Rectangle.h"
 
 namespace platform::display {
@@ -18,11 +19,14 @@ class Renderer;
 // stored region sits inside it.
 class Texture {
   public:
+    class PageRows;
     // The pixels of a page, and its renderer-side copy once uploaded.
     class Page {
       public:
         explicit Page(platform::Bitmap image)
             : image_(std::move(image)), width_(image_.width), height_(image_.height) {}
+        // A page of that size whose pixels are still to come (PageRows).
+        Page(int width, int height) : width_(width), height_(height) {}
         ~Page();
         Page(const Page&) = delete;
         Page& operator=(const Page&) = delete;
@@ -34,12 +38,28 @@ class Texture {
 
       private:
         friend class Renderer;
+        friend class Texture::PageRows;
         platform::Bitmap image_;
         int width_, height_;
         void* handle_ = nullptr;     // the renderer's texture
         std::weak_ptr<void> owner_;  // the renderer state that made it
         const void* ownerKey_ = nullptr;
         bool uploadFailed_ = false;
+    };
+
+    // A page whose pixels come band by band as they decode (Loader::loadPictureRows). With a page target
+    // (Renderer::setPageTarget) the page's texture is made at begin() and each band goes straight into it,
+    // so the page is never held in memory beside its texture; without one the bands fill the page's
+    // memory copy, uploaded on first use. texture() is the whole page once every row has come, else null.
+    class PageRows : public platform::PictureRows {
+      public:
+        bool begin(int width, int height) override;
+        void rows(int y, int count, const std::uint8_t* rgba) override;
+        std::shared_ptr<Texture> texture() const;
+
+      private:
+        std::shared_ptr<Page> page_;
+        int filled_ = 0;  // rows given so far
     };
 
     // A page from decoded pixels; an empty image gives null.

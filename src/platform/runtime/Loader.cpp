@@ -5,7 +5,9 @@
 
 #include <cctype>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -79,6 +81,36 @@ struct Loader::Shared {
     std::uint64_t nextTicket = 0;
     std::uint64_t nextTurn = 0;
     std::map<std::uint64_t, std::function<void()>> finished;  // waiting for the loads before them
+    // Bands of pictures in rows posted and not yet handed on (or dropped): a worker waits for room before
+    // it posts another, so that a busy main thread does not gather them; `closing` (the loader is closing
+    // or cancelled) waits no more. Guarded by the mutex.
+    std::condition_variable bandRoom;
+    std::size_t bandsPosted = 0;
+    bool closing = false;
+
+    // Waits for room for one more band; false when the loader is closing instead.
+    bool takeBandRoom(std::size_t most) {
+        std::unique_lock lock(mutex);
+        bandRoom.wait(lock, [&] { return closing || bandsPosted < most; });
+        if (closing)
+            return false;
+        ++bandsPosted;
+        return true;
+    }
+    void giveBandRoom() {
+        {
+            std::lock_guard lock(mutex);
+            --bandsPosted;
+        }
+        bandRoom.notify_one();
+    }
+    void close() {
+        {
+            std::lock_guard lock(mutex);
+            closing = true;
+        }
+        bandRoom.notify_all();
+    }
 
     // Hands a file load's result to the queue in its turn, with every result after it that waited.
     void finishInTurn(std::uint64_t ticket, std::function<void()> task) {
@@ -104,12 +136,14 @@ Loader::Loader(MainQueue& queue)
 
 Loader::~Loader() {
     shared_->alive = false;
+    shared_->close();
     workers_.reset();
 }
 
 void Loader::cancel() {
     // The results the workers settle now go to the queue as no-ops, which also settles what is owed to it.
     shared_->alive = false;
+    shared_->close();
     workers_->stop();
     shared_ = std::make_shared<Shared>(queue_);
     workers_ = std::make_unique<DecodeWorkers>();
@@ -256,6 +290,171 @@ void Loader::decodeLater(std::uint64_t ticket, std::string address, fs::path pat
             if (!picture.image)
                 logFailure(address, picture.read ? "not a usable PNG or JPEG picture (" + why + ")" : why);
             done(std::move(picture));
+        };
+        if (ticket == UINT64_MAX)
+            shared->queue.postExpected(std::move(task));
+        else
+            shared->finishInTurn(ticket, std::move(task));
+    });
+}
+
+void Loader::loadPictureRows(const std::string& address, std::shared_ptr<PictureRows> rows,
+                             PictureInRowsDone done) {
+    ++shared_->inFlight;
+    const Target target = resolve(address);
+    if (target.web) {
+        WebRequest web;
+        web.address = address;
+        startWeb(web, [this, address, rows = std::move(rows), done = std::move(done),
+                       shared = shared_](const WebReply& reply) mutable {
+            if (!shared->alive)
+                return;
+            if (!reply.ok()) {
+                logFailure(address, reply.error);
+                finishNow([shared, done = std::move(done)] {
+                    if (!shared->alive)
+                        return;
+                    --shared->inFlight;
+                    done({});
+                });
+                return;
+            }
+            queue_.expect();
+            decodeInBandsLater(UINT64_MAX, address, {}, reply.body, std::move(rows), std::move(done));
+        });
+        return;
+    }
+    const std::uint64_t ticket = takeTicket();
+    if (!target.refused.empty()) {
+        logFailure(address, target.refused);
+        finishInTurn(ticket, [shared = shared_, done = std::move(done)] {
+            if (!shared->alive)
+                return;
+            --shared->inFlight;
+            done({});
+        });
+        return;
+    }
+    decodeInBandsLater(ticket, address, target.path, nullptr, std::move(rows), std::move(done));
+}
+
+namespace {
+
+// A band is about this large, and at most this many wait for the main thread at once: what a picture in
+// rows holds beyond its destination is a band on each worker and the bands posted.
+constexpr std::size_t kBandBytes = 512u * 1024u;
+constexpr std::size_t kMostBandsPosted = 4;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file, open at its start, when it is a PNG; null otherwise, with `readable` false (and `why`) when
+// it cannot be read at all.
+File openPng(const fs::path& path, bool& readable, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        readable = false;
+        why = "no such file";
+        return nullptr;
+    }
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        readable = false;
+        why = "cannot open the file";
+        return nullptr;
+    }
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::uint8_t start[8] = {};
+    const bool png = std::fread(start, 1, 8, file.get()) == 8 && std::memcmp(start, signature, 8) == 0;
+    if (!png || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        return nullptr;
+    return file;
+}
+
+}  // namespace
+
+void Loader::decodeInBandsLater(std::uint64_t ticket, std::string address, fs::path path,
+                                std::shared_ptr<const Bytes> bytes, std::shared_ptr<PictureRows> rows,
+                                PictureInRowsDone done) {
+    // Main thread only: whether begin() refused the picture.
+    auto refused = std::make_shared<bool>(false);
+    auto shared = shared_;
+    workers_->run([shared, ticket, address = std::move(address), path = std::move(path),
+                   bytes = std::move(bytes), rows = std::move(rows), done = std::move(done),
+                   refused](bool run) mutable {
+        PictureInRows result;
+        std::string why;
+        if (run) {
+            bool tooLarge = false;
+            // Each band is posted as it is decoded; the rows object is only ever used on the main thread.
+            const auto sized = [&](int width, int height) {
+                if (width > kMaxPictureSide || height > kMaxPictureSide) {
+                    why = "picture refused: " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels is larger than " + std::to_string(kMaxPictureSide) + " on a side";
+                    tooLarge = true;
+                    return false;
+                }
+                shared->queue.post([shared, rows, refused, width, height] {
+                    if (shared->alive)
+                        *refused = !rows->begin(width, height);
+                });
+                return true;
+            };
+            const auto band = [&](int y, int count, std::vector<std::uint8_t> rgba) {
+                if (!shared->takeBandRoom(kMostBandsPosted))
+                    return false;
+                // The room is given back when the band has been handed on, or dropped with the queue.
+                std::shared_ptr<void> room(nullptr, [shared](void*) { shared->giveBandRoom(); });
+                shared->queue.post([shared, rows, refused, y, count, rgba = std::move(rgba), room] {
+                    if (shared->alive && !*refused)
+                        rows->rows(y, count, rgba.data());
+                });
+                return true;
+            };
+            // A PNG file is read as it decodes; anything else is read whole first.
+            bool streamed = false;
+            if (!bytes && picture_decoder::haveLibpng()) {
+                bool readable = true;
+                if (File file = openPng(path, readable, why)) {
+                    streamed = result.read = true;
+                    result.decoded =
+                        picture_decoder::decodePngFileInBands(file.get(), kBandBytes, sized, band, why) &&
+                        !tooLarge;
+                } else {
+                    streamed = !readable;
+                }
+            }
+            if (!streamed) {
+                if (!bytes)
+                    bytes = readFile(path, why);
+                if (bytes) {
+                    result.read = true;
+                    result.decoded = statedSizeAllowed(*bytes, why) &&
+                                     picture_decoder::decodeInBands(bytes->data(), bytes->size(), kBandBytes,
+                                                                    sized, band, why);
+                }
+            }
+            if (result.read && !result.decoded && why.empty())
+                why = "not a usable PNG or JPEG picture";
+        } else {
+            why = "the loader was closed";
+        }
+        bytes.reset();
+        auto task = [shared, address = std::move(address), why = std::move(why), rows = std::move(rows),
+                     done = std::move(done), refused, result]() mutable {
+            if (!shared->alive)
+                return;
+            --shared->inFlight;
+            if (!result.decoded) {
+                logFailure(address, result.read ? "not a usable PNG or JPEG picture (" + why + ")" : why);
+            } else if (*refused) {
+                logFailure(address, "the picture was refused where it was to go");
+                result.decoded = false;
+            }
+            rows.reset();
+            done(result);
         };
         if (ticket == UINT64_MAX)
             shared->queue.postExpected(std::move(task));
@@ -437,22 +636,28 @@ Loader::PictureSize Loader::pictureSize(const Bytes& bytes) {
     return {};
 }
 
-std::shared_ptr<Bitmap> Loader::decodeQuietly(const Bytes& bytes, std::string& why) {
+bool Loader::statedSizeAllowed(const Bytes& bytes, std::string& why) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         why = "no picture in the bytes";
-        return nullptr;
+        return false;
     }
     // The decoders allocate what the header states before they look at the pixels.
     const PictureSize size = pictureSize(bytes);
     if (size.width <= 0 || size.height <= 0) {
         why = "picture refused: its header states no size";
-        return nullptr;
+        return false;
     }
     if (size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
         why = "picture refused: " + std::to_string(size.width) + " x " + std::to_string(size.height) +
               " pixels is larger than " + std::to_string(kMaxPictureSide) + " on a side";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::shared_ptr<Bitmap> Loader::decodeQuietly(const Bytes& bytes, std::string& why) {
+    if (!statedSizeAllowed(bytes, why))
+        return nullptr;
     return picture_decoder::decode(bytes.data(), bytes.size(), picture_decoder::Road::Fastest, why);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/base/Bitmap.h"
 #include "platform/base/MainQueue.h"
+#include "platform/base/PictureRows.h"
 #include "platform/runtime/WebTransfers.h"
 
 namespace pugi {
@@ -63,6 +64,13 @@ class Loader {
         bool read = false;
     };
     using PictureDone = std::function<void(Picture)>;
+    // A load into PictureRows: `read` as for a Picture; `decoded` when every row was handed on (false also
+    // when the rows' begin() refused the picture).
+    struct PictureInRows {
+        bool read = false;
+        bool decoded = false;
+    };
+    using PictureInRowsDone = std::function<void(PictureInRows)>;
     using XmlDone = std::function<void(std::shared_ptr<const pugi::xml_document>)>;
     using ReplyDone = std::function<void(const WebReply&)>;
 
@@ -88,6 +96,12 @@ class Loader {
     // PNG or JPEG, decoded into straight-alpha RGBA on a worker thread.
     void loadImage(const std::string& address, ImageDone done);
     void loadPicture(const std::string& address, PictureDone done);
+    // As loadPicture, but the picture goes to `rows` band by band as it decodes on the worker (each band
+    // reaches the main thread as soon as it is decoded, outside the loads' order), so that it is never held
+    // whole beside where it goes; `done` then comes in the loads' order. A web picture, and where libpng is
+    // not built in any picture, is decoded whole and handed on as one band.
+    void loadPictureRows(const std::string& address, std::shared_ptr<PictureRows> rows,
+                         PictureInRowsDone done);
     // Null when the document is not well-formed.
     void loadXml(const std::string& address, XmlDone done);
 
@@ -131,6 +145,9 @@ class Loader {
     // Decodes on a worker; `done` then runs on the main thread in the ticket's turn.
     void decodeLater(std::uint64_t ticket, std::string address, std::filesystem::path path,
                      std::shared_ptr<const Bytes> bytes, PictureDone done);
+    void decodeInBandsLater(std::uint64_t ticket, std::string address, std::filesystem::path path,
+                            std::shared_ptr<const Bytes> bytes, std::shared_ptr<PictureRows> rows,
+                            PictureInRowsDone done);
     // A result in the file loads' order, and one outside it (web loads).
     std::uint64_t takeTicket();
     void finishInTurn(std::uint64_t ticket, std::function<void()> task);
@@ -138,6 +155,8 @@ class Loader {
 
     // Decodes the stated size's check and the picture, without logging; `why` says why on failure.
     static std::shared_ptr<Bitmap> decodeQuietly(const Bytes& bytes, std::string& why);
+    // The check alone: false (with `why`) when the header states no size or one over the limit.
+    static bool statedSizeAllowed(const Bytes& bytes, std::string& why);
 
     MainQueue& queue_;
     std::filesystem::path packageDir_;

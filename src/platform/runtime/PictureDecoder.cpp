@@ -12,6 +12,7 @@
 #ifdef TB_HAVE_LIBPNG
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <vector>
 #endif
@@ -34,14 +35,18 @@ bool isPng(const std::uint8_t* bytes, std::size_t size) {
 // What a libpng read works on. It lives in the caller's frame, outside the one that libpng jumps back to
 // on an error, and frees libpng's state whichever way the read ends.
 struct PngRead {
-    const std::uint8_t* bytes;
+    const std::uint8_t* bytes;  // the picture in memory, or
     std::size_t size;
+    std::FILE* file = nullptr;  // the picture's file, read as it decodes
     std::size_t at = 0;
     std::string error;
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::shared_ptr<Bitmap> image = std::make_shared<Bitmap>();
     std::vector<png_bytep> rows;
+    std::vector<std::uint8_t> band;
+    png_uint_32 width = 0, height = 0;
+    int passes = 1;
 
     PngRead(const std::uint8_t* b, std::size_t n) : bytes(b), size(n) {}
     ~PngRead() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
@@ -51,6 +56,11 @@ struct PngRead {
 
 void readPngBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (read->file) {
+        if (std::fread(out, 1, count, read->file) != count)
+            png_error(png, "the picture ends early");
+        return;
+    }
     if (count > read->size - read->at)
         png_error(png, "the picture ends early");
     std::memcpy(out, read->bytes + read->at, count);
@@ -64,43 +74,93 @@ void readPngBytes(png_structp png, png_bytep out, png_size_t count) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
-// False when libpng gave up (read.error says why). Holds no object of its own that a jump would skip.
-bool readPng(PngRead& read) {
-    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, onPngError, onPngWarning);
-    if (read.png)
-        read.info = png_create_info_struct(read.png);
-    if (!read.info) {
-        read.error = "out of memory";
-        return false;
-    }
-    if (setjmp(png_jmpbuf(read.png)))
-        return false;
+// Sets libpng up on the bytes and reads the header, with SDL_image's expansions: palettes, grey and low bit
+// depths to 8-bit RGB, a tRNS chunk to alpha, 16-bit samples cut to 8, interlacing undone, an opaque alpha
+// added where the picture has none; no gamma correction, as on SDL_image's road. Must be called from the
+// function that set the jump (libpng's errors come back there).
+void readPngHeader(PngRead& read) {
     png_set_read_fn(read.png, &read, readPngBytes);
     png_read_info(read.png, read.info);
     png_set_expand(read.png);
     png_set_strip_16(read.png);
     png_set_gray_to_rgb(read.png);
     png_set_add_alpha(read.png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(read.png);
+    read.passes = png_set_interlace_handling(read.png);
     png_read_update_info(read.png, read.info);
-    const png_uint_32 width = png_get_image_width(read.png, read.info);
-    const png_uint_32 height = png_get_image_height(read.png, read.info);
-    if (png_get_rowbytes(read.png, read.info) != static_cast<std::size_t>(width) * 4)
+    read.width = png_get_image_width(read.png, read.info);
+    read.height = png_get_image_height(read.png, read.info);
+    if (png_get_rowbytes(read.png, read.info) != static_cast<std::size_t>(read.width) * 4)
         png_error(read.png, "the picture does not expand to RGBA");
-    read.image->width = static_cast<int>(width);
-    read.image->height = static_cast<int>(height);
-    read.image->rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    read.rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        read.rows[y] = read.image->rgba.data() + static_cast<std::size_t>(y) * width * 4;
-    png_read_image(read.png, read.rows.data());
+}
+
+bool createPng(PngRead& read) {
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, onPngError, onPngWarning);
+    if (read.png)
+        read.info = png_create_info_struct(read.png);
+    if (!read.info)
+        read.error = "out of memory";
+    return read.info != nullptr;
+}
+
+// Reads rows [0, count) of the picture (all of them with its passes when interlaced) into `rows`.
+void readPngRows(PngRead& read, png_bytep* rows, png_uint_32 count) {
+    if (read.passes > 1) {
+        png_read_image(read.png, rows);
+        return;
+    }
+    png_read_rows(read.png, rows, nullptr, count);
+}
+
+// False when libpng gave up (read.error says why). Holds no object of its own that a jump would skip.
+bool readPng(PngRead& read) {
+    if (!createPng(read))
+        return false;
+    if (setjmp(png_jmpbuf(read.png)))
+        return false;
+    readPngHeader(read);
+    read.image->width = static_cast<int>(read.width);
+    read.image->height = static_cast<int>(read.height);
+    read.image->rgba.resize(static_cast<std::size_t>(read.width) * read.height * 4);
+    read.rows.resize(read.height);
+    for (png_uint_32 y = 0; y < read.height; ++y)
+        read.rows[y] = read.image->rgba.data() + static_cast<std::size_t>(y) * read.width * 4;
+    readPngRows(read, read.rows.data(), read.height);
     png_read_end(read.png, nullptr);
     return true;
 }
 
-// libpng reading from memory straight into the picture's rows, with SDL_image's expansions: palettes, grey
-// and low bit depths to 8-bit RGB, a tRNS chunk to alpha, 16-bit samples cut to 8, interlacing undone, an
-// opaque alpha added where the picture has none; no gamma correction, as on SDL_image's road.
+// As readPng, but hands the rows on in bands (read.band holds each band as it fills).
+bool readPngInBands(PngRead& read, std::size_t bandBytes, const BandSize& sized, const Band& band) {
+    if (!createPng(read))
+        return false;
+    if (setjmp(png_jmpbuf(read.png)))
+        return false;
+    readPngHeader(read);
+    if (!sized(static_cast<int>(read.width), static_cast<int>(read.height)))
+        return true;
+    const std::size_t rowBytes = static_cast<std::size_t>(read.width) * 4;
+    const png_uint_32 bandRows =
+        read.passes > 1
+            ? read.height
+            : static_cast<png_uint_32>(std::clamp<std::size_t>(bandBytes / rowBytes, 1, read.height));
+    for (png_uint_32 y = 0; y < read.height; y += bandRows) {
+        const png_uint_32 count = std::min(bandRows, read.height - y);
+        read.band.resize(rowBytes * count);
+        read.rows.resize(count);
+        for (png_uint_32 i = 0; i < count; ++i) read.rows[i] = read.band.data() + rowBytes * i;
+        readPngRows(read, read.rows.data(), count);
+        const bool more = band(static_cast<int>(y), static_cast<int>(count), std::move(read.band));
+        read.band = {};
+        if (!more) {
+            read.error = "stopped";
+            return false;
+        }
+    }
+    png_read_end(read.png, nullptr);
+    return true;
+}
+
+// libpng reading from memory straight into the picture's rows.
 std::shared_ptr<Bitmap> decodeLibpng(const std::uint8_t* bytes, std::size_t size, std::string& why) {
     PngRead read(bytes, size);
     if (!readPng(read)) {
@@ -249,6 +309,47 @@ std::shared_ptr<Bitmap> decode(const std::uint8_t* bytes, std::size_t size, Road
 #else
     why = "libspng is not built in";
     return nullptr;
+#endif
+}
+
+bool decodeInBands(const std::uint8_t* bytes, std::size_t size, std::size_t bandBytes, const BandSize& sized,
+                   const Band& band, std::string& why) {
+#ifdef TB_HAVE_LIBPNG
+    if (bytes && isPng(bytes, size)) {
+        PngRead read(bytes, size);
+        if (readPngInBands(read, bandBytes, sized, band))
+            return true;
+        why = read.error.empty() ? "not a usable PNG picture" : read.error;
+        return false;
+    }
+#endif
+    (void)bandBytes;
+    auto image = decode(bytes, size, Road::Fastest, why);
+    if (!image)
+        return false;
+    if (sized(image->width, image->height) && !band(0, image->height, std::move(image->rgba))) {
+        why = "stopped";
+        return false;
+    }
+    return true;
+}
+
+bool decodePngFileInBands(std::FILE* file, std::size_t bandBytes, const BandSize& sized, const Band& band,
+                          std::string& why) {
+#ifdef TB_HAVE_LIBPNG
+    PngRead read(nullptr, 0);
+    read.file = file;
+    if (readPngInBands(read, bandBytes, sized, band))
+        return true;
+    why = read.error.empty() ? "not a usable PNG picture" : read.error;
+    return false;
+#else
+    (void)file;
+    (void)bandBytes;
+    (void)sized;
+    (void)band;
+    why = "libpng is not built in";
+    return false;
 #endif
 }
 

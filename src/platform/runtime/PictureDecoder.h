@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Bitmap.h"
 
@@ -24,6 +27,23 @@ enum class Road { Fastest, Libpng, Spng, SdlImage };
 // Null when the bytes are not a usable picture on that road (Libpng and Spng take PNG only, and are null
 // where they are not built in). Sizes are not checked here: Loader::decodeImage checks the stated size first.
 std::shared_ptr<Bitmap> decode(const std::uint8_t* bytes, std::size_t size, Road road, std::string& why);
+
+// A picture handed on in bands of rows as it decodes: `size(width, height)` once, first (false stops the
+// decode, which then counts as done), then `band(y, count, rgba)` with the rows [y, y + count) in order, in
+// a buffer of their own that the callee may keep. A PNG goes through libpng where it is built in, in bands
+// of about `bandBytes` (an interlaced one whole, as it is only whole after its last pass); any other
+// picture is decoded whole and handed on as one band. False when the bytes are not a usable picture
+// (`why` says why), also after some bands.
+// `band` returning false stops the decode, which then fails with `why` "stopped".
+using BandSize = std::function<bool(int width, int height)>;
+using Band = std::function<bool(int y, int count, std::vector<std::uint8_t> rgba)>;
+bool decodeInBands(const std::uint8_t* bytes, std::size_t size, std::size_t bandBytes, const BandSize& sized,
+                   const Band& band, std::string& why);
+// As decodeInBands, for a PNG read from an open file as it decodes, so that its bytes are never held
+// whole either; the file is read from where it stands (its start). Where libpng is not built in, false
+// with `why` saying so.
+bool decodePngFileInBands(std::FILE* file, std::size_t bandBytes, const BandSize& sized, const Band& band,
+                          std::string& why);
 
 // Whether the libspng and the libpng roads are built in.
 bool haveSpng();

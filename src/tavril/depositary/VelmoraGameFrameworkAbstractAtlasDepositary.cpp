@@ -106,14 +106,15 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::requestPictures() {
             continue;
         const std::uint64_t generation = generation_;
         const platform::Owner alive = guard();
-        addons().asyncLoadImage(page->path,
-                                [this, alive, generation, page](std::shared_ptr<platform::Bitmap> image) {
-                                    if (!alive.alive() || generation != generation_)
-                                        return;
-                                    page->picture = std::move(image);
-                                    page->pictureDone = true;
-                                    makePages();
-                                });
+        // The picture goes into the page's texture as it decodes: it is never held whole beside it.
+        addons().asyncLoadPage(
+            page->path, [this, alive, generation, page](std::shared_ptr<platform::display::Texture> texture) {
+                if (!alive.alive() || generation != generation_)
+                    return;
+                page->texture = std::move(texture);
+                page->pictureDone = true;
+                makePages();
+            });
     }
 }
 
@@ -130,17 +131,11 @@ void VelmoraGameFrameworkAbstractAtlasDepositary::makePages() {
         }
         if (!page->pictureDone)
             return;
-        if (!page->picture) {
+        if (!page->texture) {
             pageFailed(page->path, "Page picture is not loaded");
             return;
         }
-        // The decoded pixels move into the texture: no copy on the way.
-        auto texture = platform::display::Texture::fromImage(std::move(*page->picture));
-        page->picture.reset();
-        if (!texture) {
-            pageFailed(page->path, "Page texture is not made");
-            return;
-        }
+        auto texture = std::move(page->texture);
         pages_.push_back(std::make_shared<const platform::display::TextureAtlas>(texture, *page->doc));
         addons().traceMemory();
         nextPage();

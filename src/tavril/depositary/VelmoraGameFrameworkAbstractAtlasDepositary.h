@@ -91,7 +91,7 @@ class VelmoraGameFrameworkAbstractAtlasDepositary : public VelmoraEventBus {
         std::string xml;
         std::string path;  // the picture's path at the resolution in use
         std::shared_ptr<const pugi::xml_document> doc;
-        std::shared_ptr<platform::Bitmap> picture;
+        std::shared_ptr<platform::display::Texture> texture;  // the whole page, once loaded
         bool xmlDone = false;
         bool pictureAsked = false;
         bool pictureDone = false;

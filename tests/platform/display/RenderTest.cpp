@@ -370,6 +370,44 @@ TEST_F(RenderTest, APageUploadedWhenMadeDrawsTheSamePixelsAfterItsMemoryCopyIsFr
     EXPECT_TRUE(isRed(surface.pixel(40, 60)));
 }
 
+TEST_F(RenderTest, APageFilledInBandsDrawsTheSamePixelsAsOneMadeWhole) {
+    auto img = std::make_shared<Image>(halvesTexture());
+    img->setPosition(30, 40);
+    img->setRotation(0.3f);
+    img->setScale(2.5f);
+    stage->addChild(img);
+    draw();
+    const platform::Bitmap whole = renderer.readPixels();
+    ASSERT_FALSE(whole.empty());
+
+    // The same picture's rows in three uneven bands: into the page's texture as they come (a page target),
+    // and into its memory copy (none, uploaded on the first draw).
+    platform::Bitmap picture = halvesTexture()->page()->pixels();
+    ASSERT_EQ(picture.rgba.size(), 40u * 20u * 4u);
+    for (const bool target : {true, false}) {
+        SCOPED_TRACE(target ? "into the texture" : "into the memory copy");
+        Renderer::setPageTarget(target ? &renderer : nullptr);
+        Texture::PageRows rows;
+        ASSERT_TRUE(rows.begin(40, 20));
+        EXPECT_FALSE(rows.begin(40, 20)) << "a page begins once";
+        const std::uint8_t* at = picture.rgba.data();
+        for (const int count : {1, 12, 7}) {
+            EXPECT_EQ(rows.texture(), nullptr) << "no page before every row has come";
+            const int y = static_cast<int>((at - picture.rgba.data()) / (40 * 4));
+            rows.rows(y, count, at);
+            at += count * 40 * 4;
+        }
+        Renderer::setPageTarget(nullptr);
+        auto texture = rows.texture();
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->width(), 40);
+        EXPECT_EQ(texture->page()->pixels().empty(), target) << "no memory copy beside the texture";
+        img->setTexture(texture);
+        draw();
+        EXPECT_EQ(renderer.readPixels().rgba, whole.rgba);
+    }
+}
+
 TEST(RendererLifetime, ARendererThatGoesStopsBeingThePageTarget) {
     {
         SoftwareSurface surface(16, 16);

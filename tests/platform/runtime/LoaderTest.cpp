@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -331,3 +332,112 @@ TEST_F(LoaderFixture, XmlNestedDeeperThanTheLimitIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes a picture's rows as a load hands them on, checking that they come in order after the size.
+struct RecordedRows : platform::PictureRows {
+    bool accept = true;
+    int width = 0, height = 0;
+    int next = 0;  // the row the next band must start at
+    int bands = 0;
+    bool outOfOrder = false;
+    std::vector<std::uint8_t> rgba;
+
+    bool begin(int w, int h) override {
+        if (width != 0)
+            outOfOrder = true;
+        width = w;
+        height = h;
+        rgba.resize(static_cast<std::size_t>(w) * h * 4);
+        return accept;
+    }
+    void rows(int y, int count, const std::uint8_t* data) override {
+        if (width == 0 || y != next || count <= 0 || y + count > height)
+            outOfOrder = true;
+        if (outOfOrder)
+            return;
+        std::copy_n(data, static_cast<std::size_t>(count) * width * 4,
+                    rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4);
+        next += count;
+        ++bands;
+    }
+};
+
+std::string outcome(const Loader::PictureInRows& result) {
+    return !result.read ? "unread" : result.decoded ? "decoded" : "undecoded";
+}
+
+}  // namespace
+
+TEST_F(LoaderFixture, APictureInRowsComesBandByBandWithTheSamePixelsAndCompletesInRequestOrder) {
+    TempDir dir;
+    loader.setPackageDir(dir.path());
+    ASSERT_TRUE(writePatternPng(dir.path() / "large.png", 1500, 1500));
+    ASSERT_TRUE(writePatternPng(dir.path() / "small.png", 3, 2));
+    std::ofstream(dir.path() / "note.txt") << "note";
+    std::ofstream(dir.path() / "broken.png") << "\x89PNG\r\n\x1a\n not really";
+    std::vector<std::string> order;
+    auto inRows = [&](const std::string& name) {
+        auto rows = std::make_shared<RecordedRows>();
+        loader.loadPictureRows(name, rows, [&order, name](Loader::PictureInRows result) {
+            order.push_back(name + ":" + outcome(result));
+        });
+        return rows;
+    };
+    const auto large = inRows("large.png");
+    const auto broken = inRows("broken.png");
+    loader.loadText("note.txt", [&](auto text) { order.push_back(text ? *text : "note:null"); });
+    const auto small = inRows("small.png");
+    inRows("missing.png");
+    const auto text = inRows("note.txt");
+    std::shared_ptr<platform::Bitmap> whole;
+    loader.loadImage("large.png", [&](auto image) { whole = image; });
+    settle();
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"large.png:decoded", "broken.png:undecoded", "note",
+                                        "small.png:decoded", "missing.png:unread", "note.txt:undecoded"}));
+    ASSERT_TRUE(whole);
+    EXPECT_FALSE(large->outOfOrder);
+    EXPECT_EQ(large->width, 1500);
+    EXPECT_EQ(large->next, 1500);
+    EXPECT_GT(large->bands, 1) << "a large picture comes in several bands";
+    EXPECT_EQ(large->rgba, whole->rgba);
+    EXPECT_EQ(small->next, 2);
+    EXPECT_EQ(broken->next, 0);
+    EXPECT_EQ(text->width, 0) << "a file that is no picture has no size";
+    EXPECT_TRUE(logged("load failed: broken.png (not a usable PNG or JPEG picture"));
+    EXPECT_TRUE(logged("load failed: missing.png (no such file)"));
+    EXPECT_EQ(queue.expected(), 0u);
+}
+
+TEST_F(LoaderFixture, APictureInRowsThatItsRowsRefuseIsNotDecodedAndGetsNoRows) {
+    auto rows = std::make_shared<RecordedRows>();
+    rows->accept = false;
+    std::string result;
+    loader.loadPictureRows("pixels-2x2.png", rows, [&](Loader::PictureInRows r) { result = outcome(r); });
+    settle();
+    EXPECT_EQ(result, "undecoded");
+    EXPECT_EQ(rows->width, 2);
+    EXPECT_EQ(rows->bands, 0);
+    EXPECT_TRUE(logged("load failed: pixels-2x2.png (the picture was refused"));
+}
+
+TEST_F(LoaderFixture, ALoaderClosedWhilePicturesDecodeInRowsHandsOnNoRowAndOwesNothing) {
+    TempDir dir;
+    ASSERT_TRUE(writePatternPng(dir.path() / "large.png", 1200, 1200));
+    int called = 0;
+    std::vector<std::shared_ptr<RecordedRows>> sinks;
+    {
+        Loader closing(queue);
+        closing.setPackageDir(dir.path());
+        for (int i = 0; i < 8; ++i) {
+            sinks.push_back(std::make_shared<RecordedRows>());
+            closing.loadPictureRows("large.png", sinks.back(), [&](auto) { ++called; });
+        }
+    }
+    EXPECT_EQ(queue.expected(), 0u);
+    queue.drain();
+    EXPECT_EQ(called, 0);
+    for (const auto& sink : sinks) EXPECT_EQ(sink->width, 0) << "nothing reached a closed loader's rows";
+}
