@@ -340,10 +340,12 @@ void Loader::loadPictureRows(const std::string& address, std::shared_ptr<Picture
 
 namespace {
 
-// A band is about this large, and at most this many wait for the main thread at once: what a picture in
-// rows holds beyond its destination is a band on each worker and the bands posted.
-constexpr std::size_t kBandBytes = 512u * 1024u;
-constexpr std::size_t kMostBandsPosted = 4;
+// A band is at least this large, and at most this many wait for the main thread at once: what a picture
+// in rows holds beyond its destination is a band on each worker and the bands posted. At this size a band
+// is mapped on its own (DecodeWorkers sets the allocator's threshold), so it goes back to the system when
+// the main thread frees it instead of staying in the worker's heap.
+constexpr std::size_t kBandBytes = 1u << 20;
+constexpr std::size_t kMostBandsPosted = 3;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

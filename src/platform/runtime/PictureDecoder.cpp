@@ -139,10 +139,10 @@ bool readPngInBands(PngRead& read, std::size_t bandBytes, const BandSize& sized,
     if (!sized(static_cast<int>(read.width), static_cast<int>(read.height)))
         return true;
     const std::size_t rowBytes = static_cast<std::size_t>(read.width) * 4;
-    const png_uint_32 bandRows =
-        read.passes > 1
-            ? read.height
-            : static_cast<png_uint_32>(std::clamp<std::size_t>(bandBytes / rowBytes, 1, read.height));
+    const png_uint_32 bandRows = read.passes > 1
+                                     ? read.height
+                                     : static_cast<png_uint_32>(std::clamp<std::size_t>(
+                                           (bandBytes + rowBytes - 1) / rowBytes, 1, read.height));
     for (png_uint_32 y = 0; y < read.height; y += bandRows) {
         const png_uint_32 count = std::min(bandRows, read.height - y);
         read.band.resize(rowBytes * count);

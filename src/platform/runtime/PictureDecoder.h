@@ -30,11 +30,11 @@ std::shared_ptr<Bitmap> decode(const std::uint8_t* bytes, std::size_t size, Road
 
 // A picture handed on in bands of rows as it decodes: `size(width, height)` once, first (false stops the
 // decode, which then counts as done), then `band(y, count, rgba)` with the rows [y, y + count) in order, in
-// a buffer of their own that the callee may keep. A PNG goes through libpng where it is built in, in bands
-// of about `bandBytes` (an interlaced one whole, as it is only whole after its last pass); any other
-// picture is decoded whole and handed on as one band. False when the bytes are not a usable picture
-// (`why` says why), also after some bands.
-// `band` returning false stops the decode, which then fails with `why` "stopped".
+// a buffer of their own that the callee may keep; `band` returning false stops the decode, which then fails
+// with `why` "stopped". A PNG goes through libpng where it is built in, in bands of the fewest rows that
+// make `bandBytes` (an interlaced one whole, as it is only whole after its last pass); any other picture
+// is decoded whole and handed on as one band. False when the bytes are not a usable picture (`why` says
+// why), also after some bands.
 using BandSize = std::function<bool(int width, int height)>;
 using Band = std::function<bool(int y, int count, std::vector<std::uint8_t> rgba)>;
 bool decodeInBands(const std::uint8_t* bytes, std::size_t size, std::size_t bandBytes, const BandSize& sized,
