@@ -1,11 +1,12 @@
 // The scene graph's own cost, without the rasteriser: the 2,000 sprites of bench_display walked by the
 // scene graph into its vertex batch (transforms, culling against the output, batch building), against
 // the same vertex array built by a hand-written loop. Both sides do the same work for this still scene:
-// each keeps its sprites' transforms and page coordinates from the first frame (the scene graph in its
-// cached world transforms, the loop in its list), maps each sprite's corners, culls those wholly outside
-// the output and writes the survivors' vertices into a reused buffer whose indices never change. The
-// renderer's batches are dropped instead of drawn. Before timing, one frame of each is compared: the
-// same vertices in the same order, or the benchmark fails. Prints both and their ratio.
+// each keeps its sprites' transforms, frame boxes and page coordinates from the first frame (the scene
+// graph in its cached world transforms and images, the loop in its list), maps each sprite's box through
+// its transform, culls those wholly outside the output and writes the survivors' vertices into a reused
+// buffer whose indices never change. The renderer's batches are dropped instead of drawn. Before timing,
+// one frame of each is compared: the same vertices in the same order, or the benchmark fails. Prints both
+// and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
