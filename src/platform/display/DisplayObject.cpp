@@ -207,6 +207,7 @@ void DisplayObject::dispose() {
     removeEventListeners();
     filters_.clear();
     filterCache_.reset();
+    filtered_ = false;
 }
 
 void DisplayObject::setFilters(std::vector<std::shared_ptr<FragmentFilter>> filters) {
@@ -215,6 +216,7 @@ void DisplayObject::setFilters(std::vector<std::shared_ptr<FragmentFilter>> filt
     filterCache_.reset();
     if (!filters_.empty())
         filterCache_ = std::make_shared<FilterCache>();
+    filtered_ = filterCache_ != nullptr;
     contentChanged();
 }
 
@@ -249,6 +251,8 @@ void DisplayObject::dispatchEvent(Event& event) {
 
 void DisplayObject::transformChanged() {
     localDirty_ = true;
+    worldState_ = World::Stale;
+    drawable_ = visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0;
     if (parent_) {
         invalidateFrom(parent_);
     } else {
@@ -270,16 +274,12 @@ void DisplayObject::invalidateFrom(DisplayObject* start) {
     last->treeChanged();
 }
 
-void DisplayObject::draw(Renderer& renderer, const Matrix& matrix, float alpha) {
-    if (filterCache_ && !filterCache_->drawingSource) {
-        drawFiltered(renderer, matrix, alpha);
-    } else {
-        render(renderer, matrix, alpha);
-    }
-}
-
 void DisplayObject::drawFiltered(Renderer& renderer, const Matrix& matrix, float alpha) {
     auto cache = filterCache_;
+    if (cache->drawingSource) {
+        render(renderer, matrix, alpha);
+        return;
+    }
     if (!cache->valid) {
         cache->texture.reset();
         cache->valid = true;

@@ -7,6 +7,8 @@
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Texture.h"
 
 namespace platform::display {
 
@@ -98,7 +100,13 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     void dispatchEvent(Event& event) override;
 
     // Draws the object with its filters, if any. `matrix` maps the object's space to the output.
-    void draw(Renderer& renderer, const Matrix& matrix, float alpha);
+    void draw(Renderer& renderer, const Matrix& matrix, float alpha) {
+        if (filtered_) {
+            drawFiltered(renderer, matrix, alpha);
+        } else {
+            render(renderer, matrix, alpha);
+        }
+    }
 
     // Call when what the object shows changed (texture, text, children); a transform change is
     // reported by the setters themselves.
@@ -114,6 +122,18 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     virtual bool isStageObject() const { return false; }
     void listenerAdded(const std::string& type) override;
 
+    // An object that draws as one textured quad (an image) keeps it here, so that its container batches
+    // the quad without calling render(); such an object's render() draws exactly this quad. A null page
+    // is no such quad: the container calls render(). The rectangle must be finite.
+    struct QuadSource {
+        Texture::Page* page = nullptr;
+        TextureCoords coords;
+        Rectangle rect;                     // in the object's space
+        std::uint32_t colour = 0xFFFFFFFF;  // an opaque vertex colour (Renderer::vertexColour)
+    };
+    QuadSource& quadSource() { return quad_; }
+    const QuadSource& quadSource() const { return quad_; }
+
   private:
     friend class Sprite;
     friend class Stage;
@@ -121,21 +141,34 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     // walking its tree. An object leaves it when it is destroyed, or when the stage finds it without
     // such a listener.
     static std::vector<DisplayObject*>& enterFrameObjects();
-    bool inEnterFrameObjects_ = false;
     void transformChanged();
     void invalidateFrom(DisplayObject* start);
     void drawFiltered(Renderer& renderer, const Matrix& matrix, float alpha);
 
-    float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    // First, together, what the draw walk reads of an object whose transform did not change: within 80
+    // bytes, so that two cache lines hold it wherever the object starts.
+    // Visible, not transparent and not scaled to nothing.
+    bool drawable_ = true;
+    // The parent draws this object through `world_`, its transform followed by the matrix the parent was
+    // last drawn with; stale when the transform changed, the object moved to another parent, or the
+    // parent was drawn with another matrix since (see Sprite::render). A world transform that is not
+    // finite draws nothing.
+    enum class World : std::uint8_t { Stale, Finite, NotFinite };
+    World worldState_ = World::Stale;
+    bool filtered_ = false;  // has a filter cache
+    mutable bool localDirty_ = true;
     float alpha_ = 1;
+    Matrix world_;
+    QuadSource quad_;
+
+    float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     bool visible_ = true;
     bool touchable_ = true;
     bool disposed_ = false;
-    std::string name_;
-    Sprite* parent_ = nullptr;
-
+    bool inEnterFrameObjects_ = false;
     mutable Matrix local_;
-    mutable bool localDirty_ = true;
+    Sprite* parent_ = nullptr;
+    std::string name_;
 
     std::vector<std::shared_ptr<FragmentFilter>> filters_;
     struct FilterCache;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Renderer.h"
 #include "platform/display/Texture.h"
 
 namespace platform::display {
@@ -20,19 +21,22 @@ class Image : public DisplayObject {
     // Resizes the image to its texture's full size.
     void readjustSize();
 
-    std::uint32_t color() const { return color_; }
+    std::uint32_t color() const { return Renderer::rgbOf(quadSource().colour); }
     void setColor(std::uint32_t rgb);
 
     Rectangle localBounds() const override { return {0, 0, w_, h_}; }
 
   protected:
-    void render(Renderer& renderer, const Matrix& matrix, float alpha) override;
-    void releaseContent() override { texture_.reset(); }
+    void render(Renderer& renderer, const Matrix& matrix, float alpha) final;
+    void releaseContent() override;
 
   private:
+    // Works out the quad a draw needs (the quad source) from the texture and the size, once per change of
+    // either.
+    void prepareQuad();
+
     std::shared_ptr<Texture> texture_;
     float w_ = 0, h_ = 0;
-    std::uint32_t color_ = 0xFFFFFF;
 };
 
 }  // namespace platform::display

@@ -24,6 +24,7 @@ struct Matrix {
     // The transform that undoes this one; a degenerate matrix (zero scale) gives the identity.
     Matrix inverted() const;
     bool invertible() const { return a * d - b * c != 0; }
+    bool operator==(const Matrix&) const = default;
 
     // The axis-aligned box around the transformed rectangle.
     Rectangle mapRect(const Rectangle& r) const;

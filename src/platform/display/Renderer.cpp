@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <unordered_set>
 
@@ -21,12 +22,22 @@ namespace {
 Renderer* gPageTarget = nullptr;  // main thread only, like every display object
 }
 
-static_assert(sizeof(SDL_Vertex) == sizeof(float) * 4 + 4, "vertex layout");
+static_assert(sizeof(SDL_Vertex) == sizeof(Renderer::Vertex), "vertex layout");
+static_assert(offsetof(SDL_Vertex, color) == offsetof(Renderer::Vertex, colour), "vertex layout");
+static_assert(offsetof(SDL_Vertex, tex_coord) == offsetof(Renderer::Vertex, u), "vertex layout");
+
+TextureCoords TextureCoords::of(const Texture& texture) {
+    const Texture::Page* page = texture.page().get();
+    if (!page || page->width() <= 0 || page->height() <= 0)
+        return {};
+    const Rectangle& pr = texture.pageRegion();
+    const float iw = 1.f / static_cast<float>(page->width()), ih = 1.f / static_cast<float>(page->height());
+    return {pr.x * iw, pr.y * ih, pr.right() * iw, pr.bottom() * ih};
+}
 
 Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer), state_(std::make_shared<State>()) {
     state_->sdl = renderer;
-    vertices_.reserve(4096);
-    indices_.reserve(6144);
+    growBatch();
 }
 
 Renderer::~Renderer() {
@@ -74,24 +85,21 @@ void Renderer::clear(std::uint32_t rgb, float alpha) {
     SDL_RenderClear(sdl_);
 }
 
-void* Renderer::handleFor(const Texture& texture) {
-    Texture::Page* page = texture.page().get();
-    if (!page)
-        return nullptr;
+void* Renderer::handleFor(Texture::Page& page) {
     // A page keeps its handle only while the renderer that made it exists (~Renderer clears it).
-    if (page->handle_ && page->ownerKey_ == state_.get())
-        return page->handle_;
-    if (page->handle_) {
-        auto owner = page->owner_.lock();
+    if (page.handle_ && page.ownerKey_ == state_.get())
+        return page.handle_;
+    if (page.handle_) {
+        auto owner = page.owner_.lock();
         if (owner.get() == state_.get())
-            return page->handle_;
-        if (!page->uploadFailed_) {
+            return page.handle_;
+        if (!page.uploadFailed_) {
             platform::log("display", "Error. Renderer: a texture page belongs to another renderer");
-            page->uploadFailed_ = true;
+            page.uploadFailed_ = true;
         }
         return nullptr;
     }
-    return upload(*page) ? page->handle_ : nullptr;
+    return upload(page) ? page.handle_ : nullptr;
 }
 
 void Renderer::setPageTarget(Renderer* renderer) {
@@ -149,69 +157,60 @@ void Renderer::uploadRows(Texture::Page& page, int y, int count, const std::uint
     SDL_UpdateTexture(static_cast<SDL_Texture*>(page.handle_), &rows, rgba, page.width_ * 4);
 }
 
-void Renderer::setBatch(void* handle, BlendMode blend) {
-    if (!vertices_.empty() && (handle != batchHandle_ || blend != batchBlend_))
-        flush();
-    batchHandle_ = handle;
-    batchBlend_ = blend;
-}
-
 void Renderer::drawQuad(const Texture* texture, const Matrix& m, const Rectangle& rect, std::uint32_t rgb,
                         float alpha, BlendMode blend) {
     if (!(alpha > 0))
         return;
-    // A transform that went non-finite (a NaN angle, say) would hand SDL garbage coordinates. Any
-    // infinite or NaN value makes this sum of zero products NaN.
-    const float probe =
-        (m.a + m.b + m.c + m.d + m.tx + m.ty + rect.x + rect.y + rect.width + rect.height) * 0.f;
-    if (probe != probe)
+    if (!texture) {
+        addQuad<true>(nullptr, blend, m, rect, TextureCoords{}, vertexColour(rgb, alpha));
         return;
-    void* handle = nullptr;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (texture) {
-        handle = handleFor(*texture);
-        if (!handle)
-            return;
-        const auto& page = *texture->page();
-        const Rectangle& pr = texture->pageRegion();
-        const float iw = 1.f / static_cast<float>(page.width()), ih = 1.f / static_cast<float>(page.height());
-        u0 = pr.x * iw;
-        v0 = pr.y * ih;
-        u1 = pr.right() * iw;
-        v1 = pr.bottom() * ih;
     }
-    setBatch(handle, blend);
-    const auto r = static_cast<std::uint8_t>((rgb >> 16) & 0xFF);
-    const auto g = static_cast<std::uint8_t>((rgb >> 8) & 0xFF);
-    const auto b = static_cast<std::uint8_t>(rgb & 0xFF);
-    const auto a = static_cast<std::uint8_t>(std::min(alpha, 1.f) * 255.f + 0.5f);
-    const std::size_t base = vertices_.size();
-    const float l = rect.x, t = rect.y, rt = rect.right(), bt = rect.bottom();
-    vertices_.resize(base + 4);
-    Vertex* v = vertices_.data() + base;
-    v[0] = {m.a * l + m.c * t + m.tx, m.b * l + m.d * t + m.ty, r, g, b, a, u0, v0};
-    v[1] = {m.a * rt + m.c * t + m.tx, m.b * rt + m.d * t + m.ty, r, g, b, a, u1, v0};
-    v[2] = {m.a * rt + m.c * bt + m.tx, m.b * rt + m.d * bt + m.ty, r, g, b, a, u1, v1};
-    v[3] = {m.a * l + m.c * bt + m.tx, m.b * l + m.d * bt + m.ty, r, g, b, a, u0, v1};
-    const std::size_t at = indices_.size();
-    indices_.resize(at + 6);
-    int* idx = indices_.data() + at;
-    const int first = static_cast<int>(base);
-    idx[0] = first;
-    idx[1] = first + 1;
-    idx[2] = first + 2;
-    idx[3] = first;
-    idx[4] = first + 2;
-    idx[5] = first + 3;
+    Texture::Page* page = texture->page().get();
+    if (!page)
+        return;
+    if (void* handle = handleFor(*page))
+        addQuad<true>(handle, blend, m, rect, TextureCoords::of(*texture), vertexColour(rgb, alpha));
+}
+
+void Renderer::makeRoom(void* handle, BlendMode blend) {
+    if (batchEnd_ != vertices_.data() && (handle != batchHandle_ || blend != batchBlend_))
+        flush();
+    batchHandle_ = handle;
+    batchBlend_ = blend;
+    if (batchEnd_ == batchLimit_)
+        growBatch();
+}
+
+void Renderer::growBatch() {
+    const std::size_t pending = static_cast<std::size_t>(batchEnd_ - vertices_.data());
+    const std::size_t quads = std::max<std::size_t>(1024, vertices_.size() / 2);
+    vertices_.resize(quads * 4);
+    batchEnd_ = vertices_.data() + pending;
+    batchLimit_ = vertices_.data() + vertices_.size();
+    const std::size_t from = indices_.size() / 6;
+    indices_.resize(quads * 6);
+    for (std::size_t k = from; k < quads; ++k) {
+        const int first = static_cast<int>(k * 4);
+        int* idx = indices_.data() + k * 6;
+        idx[0] = first;
+        idx[1] = first + 1;
+        idx[2] = first + 2;
+        idx[3] = first;
+        idx[4] = first + 2;
+        idx[5] = first + 3;
+    }
 }
 
 void Renderer::flush() {
-    if (vertices_.empty())
+    const int vertexCount = static_cast<int>(batchEnd_ - vertices_.data());
+    if (vertexCount == 0)
         return;
+    const int indexCount = vertexCount / 4 * 6;
+    batchEnd_ = vertices_.data();
+    ++drawCalls_;
     if (!rasterising_) {
-        ++drawCalls_;
-        vertices_.clear();
-        indices_.clear();
+        if (batchSink_)
+            batchSink_(vertices_.data(), vertexCount, indices_.data(), indexCount);
         return;
     }
     const SDL_BlendMode mode = batchBlend_ == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -221,24 +220,40 @@ void Renderer::flush() {
     } else {
         SDL_SetRenderDrawBlendMode(sdl_, mode);
     }
-    SDL_RenderGeometry(sdl_, tex, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
-                       static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
-    ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+    SDL_RenderGeometry(sdl_, tex, reinterpret_cast<const SDL_Vertex*>(vertices_.data()), vertexCount,
+                       indices_.data(), indexCount);
+}
+
+void Renderer::setCullArea(float width, float height) {
+    const bool known = width > 0 && height > 0;
+    const float inf = std::numeric_limits<float>::infinity();
+    cullLeft_ = known ? 0 : -inf;
+    cullTop_ = known ? 0 : -inf;
+    cullRight_ = known ? width : inf;
+    cullBottom_ = known ? height : inf;
 }
 
 void Renderer::setClip(std::optional<Rectangle> clip) {
     flush();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    setCullArea(static_cast<float>(w), static_cast<float>(h));
     if (!clip) {
         SDL_RenderSetClipRect(sdl_, nullptr);
         return;
     }
     SDL_Rect r{static_cast<int>(clip->x), static_cast<int>(clip->y), static_cast<int>(clip->width),
                static_cast<int>(clip->height)};
-    if (r.w <= 0 || r.h <= 0)
+    if (r.w <= 0 || r.h <= 0) {
         r = SDL_Rect{0, 0, 0, 0};
+    } else {
+        // Nothing outside the clip is drawn: quads beyond it need not be batched (the clip may reach
+        // past the output; the cull area never does more than SDL would).
+        cullLeft_ = static_cast<float>(r.x);
+        cullTop_ = static_cast<float>(r.y);
+        cullRight_ = static_cast<float>(r.x + r.w);
+        cullBottom_ = static_cast<float>(r.y + r.h);
+    }
     SDL_RenderSetClipRect(sdl_, &r);
 }
 
@@ -274,8 +289,10 @@ platform::Bitmap Renderer::renderToImage(DisplayObject& object, const Matrix& ma
     const bool clipped = SDL_RenderIsClipEnabled(sdl_);
     if (clipped)
         SDL_RenderGetClipRect(sdl_, &clip);
+    const float cull[4] = {cullLeft_, cullTop_, cullRight_, cullBottom_};
     SDL_SetRenderTarget(sdl_, target);
     SDL_RenderSetClipRect(sdl_, nullptr);
+    setCullArea(static_cast<float>(width), static_cast<float>(height));
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
     SDL_RenderClear(sdl_);
     object.draw(*this, matrix, 1);
@@ -283,6 +300,10 @@ platform::Bitmap Renderer::renderToImage(DisplayObject& object, const Matrix& ma
     platform::Bitmap img = readTarget(sdl_, width, height);
     SDL_SetRenderTarget(sdl_, previous);
     SDL_RenderSetClipRect(sdl_, clipped ? &clip : nullptr);
+    cullLeft_ = cull[0];
+    cullTop_ = cull[1];
+    cullRight_ = cull[2];
+    cullBottom_ = cull[3];
     SDL_DestroyTexture(target);
     // Drawing over transparent black leaves colours multiplied by their coverage; undo that.
     for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4) {

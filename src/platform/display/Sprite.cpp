@@ -51,6 +51,7 @@ DisplayObject* Sprite::addChildAt(std::shared_ptr<DisplayObject> child, int inde
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
     child->localDirty_ = true;
+    child->worldState_ = World::Stale;
     contentChanged();
 
     Event added(Event::ADDED, true);
@@ -204,11 +205,45 @@ DisplayObject* Sprite::hitTest(Point local) {
 }
 
 void Sprite::render(Renderer& renderer, const Matrix& matrix, float alpha) {
+    // The children's world transforms hold while this container is drawn with the same matrix; a new
+    // one makes them all stale, also those skipped now (hidden), so that they are right when they show.
+    const bool moved = !(matrix == drawnWith_);
+    if (moved)
+        drawnWith_ = matrix;
+    // The texture of the last image batched: the next image of the same page needs no lookup. Only
+    // images are batched between, which create or free no page.
+    Texture::Page* lastPage = nullptr;
+    void* lastHandle = nullptr;
     for (std::size_t i = 0; i < children_.size(); ++i) {
         DisplayObject* c = children_[i].get();
-        if (!c->visible() || c->alpha() <= 0 || c->scaleX() == 0 || c->scaleY() == 0)
+        if (moved)
+            c->worldState_ = World::Stale;
+        if (!c->drawable_)
             continue;
-        c->draw(renderer, c->transformationMatrix().then(matrix), alpha * c->alpha());
+        if (c->worldState_ == World::Stale) {
+            const Matrix& w = c->world_ = c->transformationMatrix().then(matrix);
+            // Any infinite or NaN entry makes this sum of zero products NaN; a matrix that is not finite
+            // maps every corner beneath it to a point that is not finite either.
+            const float probe = (((w.a + w.b) + (w.c + w.d)) + (w.tx + w.ty)) * 0.f;
+            c->worldState_ = probe == probe ? World::Finite : World::NotFinite;
+        }
+        const float a = alpha * c->alpha_;
+        if (c->worldState_ != World::Finite || !(a > 0))
+            continue;
+        // One quad goes straight into the batch (its render() would do the same).
+        const QuadSource& q = c->quad_;
+        if (q.page && !c->filtered_) {
+            if (q.page != lastPage) {
+                lastPage = q.page;
+                lastHandle = renderer.pageHandle(*q.page);
+            }
+            if (lastHandle)
+                renderer.drawFiniteQuad(lastHandle, c->world_, q.rect, q.coords,
+                                        Renderer::withAlpha(q.colour, a));
+        } else {
+            c->draw(renderer, c->world_, a);
+            lastPage = nullptr;
+        }
     }
 }
 

@@ -60,6 +60,7 @@ class Sprite : public DisplayObject {
     void broadcast(DisplayObject* from, const char* type);
 
     std::vector<std::shared_ptr<DisplayObject>> children_;
+    Matrix drawnWith_;  // the matrix this container was last drawn with
 };
 
 }  // namespace platform::display
