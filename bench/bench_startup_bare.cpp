@@ -2,7 +2,9 @@
 // with SDL's software renderer at the design size, every atlas page decoded with SDL_image and uploaded,
 // every sound of the sound manifest loaded with SDL_mixer; then, with --idle-frames N, N frames drawn at
 // 60 a second. The baseline that bench_startup is timed against (as whole processes). Also prints the
-// package's size (the game binary and its run-time files) and the sounds' share of it.
+// package's size and its parts: the game binary `trufflebash` and its run-time files (dep/, data/,
+// layers/, preroll/), as they lie in the package folder. In the release build that binary is the one that
+// ships, stripped at link (cmake/ReleasePackage.cmake); other builds print their own, larger binary.
 //
 //   bench_startup_bare [--idle-frames N] [--package DIR]
 #include <SDL.h>
@@ -77,12 +79,12 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%zu pages, %zu sounds\n", textures.size(), sounds.size());
-    std::uintmax_t total = 0, sound = 0;
+    std::uintmax_t total = 0, binary = 0, pictures = 0, sound = 0;
     std::error_code ec;
     for (const char* part : {"trufflebash", "dep", "data", "layers", "preroll"}) {
         const fs::path root = package / part;
         if (fs::is_regular_file(root, ec)) {
-            total += fs::file_size(root, ec);
+            binary += fs::file_size(root, ec);
             continue;
         }
         for (auto it = fs::recursive_directory_iterator(root, ec);
@@ -93,9 +95,14 @@ int main(int argc, char** argv) {
             total += size;
             if (it->path().parent_path() == package / "dep/snd")
                 sound += size;
+            else if (it->path().extension() == ".png")
+                pictures += size;
         }
     }
-    std::printf("package %.1f MB, sounds %.1f MB of it (goal: under 10 MB)\n", total / 1e6, sound / 1e6);
+    total += binary;
+    std::printf(
+        "package %.1f MB: game binary %.1f, pictures %.1f, sounds %.1f, data %.1f (goal: under 10 MB)\n",
+        total / 1e6, binary / 1e6, pictures / 1e6, sound / 1e6, (total - binary - pictures - sound) / 1e6);
 
     for (long frame = 0; frame < idleFrames; ++frame) {
         const Uint64 start = SDL_GetTicks64();

@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
+
+#include "PngFile.h"
 
 namespace atlaspacker {
 
@@ -72,16 +75,16 @@ Raster Raster::fromSvg(const std::string& svgText, double scale) {
 }
 
 void Raster::writePng(const std::string& path) const {
-    if (width <= 0 || height <= 0) {
-        throw std::runtime_error(path + ": empty picture");
+    std::string bytes;
+    try {
+        bytes = encodePng(*this);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
     }
-    // cairo only reads the buffer here; it wants a mutable pointer.
-    auto* data = const_cast<std::uint32_t*>(pixels.data());
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(data), CAIRO_FORMAT_ARGB32, width, height, width * 4));
-    cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error(path + ": cannot write PNG: " + cairo_status_to_string(status));
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) {
+        throw std::runtime_error(path + ": cannot write PNG");
     }
 }
 

@@ -24,7 +24,8 @@ struct Raster {
     // std::runtime_error when the text is not a valid SVG or has no size.
     static Raster fromSvg(const std::string& svgText, double scale);
 
-    // Writes the picture as a PNG file. Throws std::runtime_error when it cannot.
+    // Writes the picture as a PNG file, in 256 colours where they hold it (see PngFile.h). Throws
+    // std::runtime_error naming the file when it cannot.
     void writePng(const std::string& path) const;
 };
 
