@@ -1,6 +1,7 @@
 #include "Preloader.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "TolvaniApi.h"
 #include "Trufflebash.h"

@@ -1,6 +1,7 @@
 #include "Trufflebash.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <stdexcept>
 

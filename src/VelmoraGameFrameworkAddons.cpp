@@ -1,150 +1,58 @@
-// VelmoraGameFrameworkAddons: The service itself: its making, the platform tests and the start-up values. The
-// other concepts are in VelmoraGameFrameworkAddons<Concept>.cpp.
+// VelmoraGameFrameworkAddons: The facade itself: its making, its pieces, the display layer and the start-up
+// (the steps that make the service ready, the GPU context, the runtime's activation and suspension). Each
+// concept's own class is in VelmoraGameFrameworkAddons<Concept>.
 
 #include "VelmoraGameFrameworkAddons.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <exception>
-#include <pugixml.hpp>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "VelmoraGameFrameworkAddonsEvents.h"
 #include "VelmoraGameFrameworkAddonsLocalisation.h"
-#include "VelmoraGameFrameworkAddonsSupport.h"
-#include "platform/base/Log.h"
-#include "platform/display/Image.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Texture.h"
-#include "platform/display/tween/Tweener.h"
-#include "platform/runtime/LocalStore.h"
 #include "platform/runtime/NativeStage.h"
-#include "platform/runtime/UrlOpener.h"
 #include "tavril/IDisplayLayer.h"
 #include "tavril/VelmoraEnvironment.h"
-#include "tavril/depositary/AddonsDepositary.h"
-#include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
-#include "tavril/extensions/VelmoraAdobeIAdsModule.h"
-#include "tavril/extensions/VelmoraApiConnector.h"
 #include "tavril/extensions/VelmoraDevicesModule.h"
-#include "tavril/extensions/VelmoraFaceBookMobile.h"
-#include "tavril/extensions/VelmoraFaceBookWeb.h"
-#include "tavril/extensions/VelmoraGCMModule.h"
 #include "tavril/extensions/VelmoraGameCenterModule.h"
 #include "tavril/extensions/VelmoraGoogleGameServiceModule.h"
-#include "tavril/extensions/VelmoraIAdsModule.h"
 #include "tavril/extensions/VelmoraInterstitialModule.h"
-#include "tavril/extensions/VelmoraMyAdMobModule.h"
-#include "tavril/extensions/VelmoraNotificationModule.h"
+#include "tavril/extensions/VelmoraMoreGamesModule.h"
 #include "tavril/extensions/VelmoraRateBoxModule2.h"
 #include "tavril/extensions/VelmoraSocialModule.h"
 #include "tavril/extensions/VelmoraTraceModule.h"
-#include "tavril/extensions/VelmoraUnity3dAdsModule.h"
-#include "tavril/extensions/VelmoraVibrationModule.h"
-#include "tavril/forms/FormEnvironment.h"
-
-using namespace addons_support;
 
 VelmoraGameFrameworkAddons::VelmoraGameFrameworkAddons(Token)
-    : profile_(VelmoraEnvironment::current().profile),
-      fullScreenWidth_(profile_.screenWidth),
-      fullScreenHeight_(profile_.screenHeight),
-      loader_(*VelmoraEnvironment::current().queue) {
-    const auto& env = VelmoraEnvironment::current();
-    loader_.setPackageDir(env.packageDir);
-    moreGamesUrl_ = env.moreGamesUrl;
+    : platform_(VelmoraEnvironment::current().profile),
+      viewport_(platform_),
+      modules_(platform_),
+      loaders_(platform_),
+      preroll_(platform_, viewport_, loaders_, [this](std::uint32_t steps) { stepsDone(steps); }) {
+    moreGamesUrl_ = VelmoraEnvironment::current().moreGamesUrl;
 
+    const platform::PlatformProfile& profile = platform_.profile();
     auto& trace = VelmoraTraceModule::instance();
     trace.log({"-------------VelmoraGameFrameworkAddon v", version, " Tavril:", "none"});
     trace.log({"isAir", isAir()});
     trace.log({"isFlashPlayer", isFlashPlayer()});
     trace.log({"isBrowser", isBrowser()});
-    trace.log({"isOther", profile_.playerType == "External"});
+    trace.log({"isOther", profile.playerType == "External"});
     trace.log({"isIOs", isIOs()});
     trace.log({"isAndroid", isAndroid()});
-    trace.log({profile_.version});
+    trace.log({profile.version});
     trace.log({"-------------"});
-    if (!profile_.runtimeVersion.empty())
-        trace.log({profile_.runtimeVersion});
+    if (!profile.runtimeVersion.empty())
+        trace.log({profile.runtimeVersion});
     trace.log({"-------------"});
-
-    const std::string versionText = lower(profile_.version);
-    if (versionText.find("and") != std::string::npos) {
-        os_ = ANDROID;
-    } else if (versionText.find("ios") != std::string::npos) {
-        os_ = IOS;
-    } else {
-        os_ = WEB;
-    }
 }
 
 VelmoraGameFrameworkAddons::~VelmoraGameFrameworkAddons() = default;
 
-// --- platform tests -----------------------------------------------------------------------------------
-
-bool VelmoraGameFrameworkAddons::isAir() const {
-    return profile_.playerType == "Desktop";
-}
-bool VelmoraGameFrameworkAddons::isFlashPlayer() const {
-    return profile_.playerType == "StandAlone";
-}
-bool VelmoraGameFrameworkAddons::isBrowser() const {
-    return profile_.playerType == "ActiveX" || profile_.playerType == "PlugIn";
-}
-bool VelmoraGameFrameworkAddons::isIOs(bool hard) const {
-    return firstWordUpper(profile_.version) == "IOS" &&
-           (!hard || firstWordUpper(profile_.osName) == "IPHONE");
-}
-bool VelmoraGameFrameworkAddons::isAndroid(bool hard) const {
-    return firstWordUpper(profile_.version) == "AND" && (!hard || firstWordUpper(profile_.osName) == "LINUX");
-}
-
-bool VelmoraGameFrameworkAddons::iPad() {
-    if (iPad_ < 0) {
-        const int shorter = std::min(fullScreenWidth_, fullScreenHeight_);
-        iPad_ = (shorter == 768 || shorter == 1536) ? 1 : 0;
-        VelmoraTraceModule::instance().log({"fullScreen", fullScreenWidth_, fullScreenHeight_, "stage",
-                                            stage_ ? stage_->width() : 0, stage_ ? stage_->height() : 0});
-    }
-    return iPad_ == 1;
-}
-
-// --- start-up values ----------------------------------------------------------------------------------
-
-void VelmoraGameFrameworkAddons::setStage(platform::NativeStage* stage) {
-    stage_ = stage;
-}
-
-void VelmoraGameFrameworkAddons::setDescriptor(std::shared_ptr<const pugi::xml_document> descriptor) {
-    descriptor_ = std::move(descriptor);
-    appName_ = lower(getAppProperty("id"));
-    appVersion_ = getAppProperty("versionNumber");
-    aspectRatio_.clear();
-    if (descriptor_)
-        aspectRatio_ =
-            nodeText(child(child(descriptor_->document_element(), "initialWindow"), "aspectRatio"));
-}
-
-std::string VelmoraGameFrameworkAddons::getAppProperty(const std::string& name) const {
-    if (!descriptor_)
-        return {};
-    auto node = child(descriptor_->document_element(), name);
-    return hasDirectTextOnly(node) ? nodeText(node) : std::string();
-}
-
 void VelmoraGameFrameworkAddons::setTavril(std::shared_ptr<IDisplayLayer> layer) {
     tavril_ = std::move(layer);
-    displayDelays_.detach();
-    fade_.disconnect();
+    utilities_.stopFade();
     contextCreated_.disconnect();
     contextError_.disconnect();
-    displayPulse_.disconnect();
-    inDisplayFrame_ = false;
-    if (tavril_) {
-        // Runs before the delay driver's own listener: the frame's pulse ends the frame under way.
-        displayPulse_ = tavril_->frames().connect([this] { inDisplayFrame_ = false; });
-    }
+    delays_.follow(tavril_.get());
 }
 
 void VelmoraGameFrameworkAddons::setTavril(std::shared_ptr<IDisplayLayer> layer,
@@ -161,7 +69,140 @@ void VelmoraGameFrameworkAddons::setTavril(std::shared_ptr<IDisplayLayer> layer,
         contextCreated_ = contextCreated->connect([this] { this->contextCreated(); });
 }
 
-void VelmoraGameFrameworkAddons::setFullScreenSize(int width, int height) {
-    fullScreenWidth_ = width;
-    fullScreenHeight_ = height;
+bool VelmoraGameFrameworkAddons::setLocalStore(const std::string& key, nlohmann::json value) {
+    return store_.set(key, std::move(value));
+}
+
+std::optional<nlohmann::json> VelmoraGameFrameworkAddons::getLocalStore(const std::string& key) const {
+    return store_.get(key);
+}
+
+// --- start-up -----------------------------------------------------------------------------------------
+
+void VelmoraGameFrameworkAddons::ini(platform::NativeStage* stage, const std::string& storeName,
+                                     PictureSource preroll, PictureSource border,
+                                     std::shared_ptr<const pugi::xml_document> descriptor,
+                                     const std::string& language, std::uint32_t adsPos, bool debug,
+                                     const std::string& scale) {
+    (void)storeName;
+    (void)language;
+    (void)adsPos;
+    auto& trace = VelmoraTraceModule::instance();
+    if (started_) {
+        trace.log({"Warning VelmoraGameFrameworkAddons: ini runs once, the second call is ignored"});
+        return;
+    }
+    started_ = true;
+    setStage(stage);
+    if (stage)
+        stage->setScaleMode("noScale");
+    setDebug(debug);
+    setDescriptor(std::move(descriptor));
+    setScaleMode(scale);
+    openStore();
+
+    preroll_.show(std::move(preroll), std::move(border));
+
+    // The more-games address holds a "{time}" that keeps caches from answering: one random value a run.
+    const std::string marker = "{time}";
+    if (auto at = moreGamesUrl_.find(marker); at != std::string::npos) {
+        const auto& random = VelmoraEnvironment::current().random;
+        std::ostringstream value;
+        value << (random ? random() : 0.0);
+        moreGamesUrl_.replace(at, marker.size(), value.str());
+    }
+
+    VelmoraMoreGamesModule::instance().ini();
+    interstitial().init();
+    preroll_.makeDepositary();
+    devices().ini();
+    VelmoraGameFrameworkAddonsLocalisation::ini();
+
+    if (isAir() && stage) {
+        // The runtime's own activation listeners, ahead of the context handler's.
+        runtimeListeners_.push_back(stage->onActivate.connect([this] {
+            if (tavril_)
+                tavril_->start();
+            VelmoraMoreGamesModule::instance().update();
+            VelmoraTraceModule::instance().log(
+                VelmoraTraceModule::CONSOLE, {"ACTIVATE", this->stage() ? this->stage()->frameRate() : 0.0});
+        }));
+        runtimeListeners_.push_back(
+            stage->onSuspend.connect([] { VelmoraTraceModule::instance().log({"SUSPEND"}); }));
+        runtimeListeners_.push_back(stage->onDeactivate.connect([this] {
+            if (tavril_)
+                tavril_->stop();
+            VelmoraMoreGamesModule::instance().natificate();
+            VelmoraTraceModule::instance().log(
+                VelmoraTraceModule::CONSOLE,
+                {"DEACTIVATE", this->stage() ? this->stage()->frameRate() : 0.0});
+        }));
+    }
+}
+
+void VelmoraGameFrameworkAddons::contextCreated() {
+    if (nativeFrames_) {
+        attachDelayDrivers(*nativeFrames_);
+    } else {
+        delays_.attachDisplay(tavril_.get());
+    }
+    trackEvent("initialized");
+    if (isAir()) {
+        updateViewPort();
+        registerActivation();
+    } else {
+        updateViewPort();
+        if (stage() && !activationRegistered_) {
+            activationRegistered_ = true;
+            runtimeListeners_.push_back(stage()->onResize.connect([this](int, int) {
+                if (!tavril_)
+                    return;
+                tavril_->stop();
+                updateViewPort();
+                tavril_->start();
+            }));
+        }
+    }
+    if (tavril_)
+        tavril_->start();
+    dispatchEventWith(VelmoraGameFrameworkAddonsEvents::TAVRIL_CONTEXT3D_CREATE);
+    ++readyCount_;
+    stepDone();
+}
+
+// The runtime's activation as the service's events, registered with the first context only: a context
+// made again later must not double them.
+void VelmoraGameFrameworkAddons::registerActivation() {
+    platform::NativeStage* stage = this->stage();
+    if (activationRegistered_ || !stage)
+        return;
+    activationRegistered_ = true;
+    runtimeListeners_.push_back(stage->onActivate.connect([this] {
+        updateViewPort();
+        if (tavril_) {
+            tavril_->start();
+            tavril_->renderFrame();
+        }
+        dispatchEventWith(VelmoraGameFrameworkAddonsEvents::TAVRIL_ACTIVE);
+    }));
+    runtimeListeners_.push_back(stage->onDeactivate.connect([this] {
+        if (tavril_)
+            tavril_->stop();
+        dispatchEventWith(VelmoraGameFrameworkAddonsEvents::TAVRIL_DIACTIVATE);
+    }));
+}
+
+void VelmoraGameFrameworkAddons::stepsDone(std::uint32_t steps) {
+    readyCount_ += steps;
+    stepDone();
+}
+
+void VelmoraGameFrameworkAddons::stepDone() {
+    if (readyCount_ != 3)
+        return;
+    delay([this] { dispatchEventWith(VelmoraGameFrameworkAddonsEvents::READY); }, 1, life_);
+    gamecenter().ini();
+    google_game_service().init();
+    ratebox().ini();
+    social().ini();
 }

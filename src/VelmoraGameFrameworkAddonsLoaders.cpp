@@ -1,63 +1,34 @@
-// VelmoraGameFrameworkAddons: The asynchronous loaders. The facade is declared in
-// VelmoraGameFrameworkAddons.h.
+#include "VelmoraGameFrameworkAddonsLoaders.h"
 
-#include "VelmoraGameFrameworkAddons.h"
-
-#include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
-#include <sstream>
 
-#include "VelmoraGameFrameworkAddonsEvents.h"
-#include "VelmoraGameFrameworkAddonsLocalisation.h"
+#include "VelmoraGameFrameworkAddonsPlatform.h"
 #include "VelmoraGameFrameworkAddonsSupport.h"
 #include "platform/base/Log.h"
-#include "platform/display/Image.h"
-#include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
-#include "platform/display/tween/Tweener.h"
-#include "platform/runtime/LocalStore.h"
-#include "platform/runtime/NativeStage.h"
-#include "platform/runtime/UrlOpener.h"
-#include "tavril/IDisplayLayer.h"
 #include "tavril/VelmoraEnvironment.h"
-#include "tavril/depositary/AddonsDepositary.h"
-#include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
-#include "tavril/extensions/VelmoraAdobeIAdsModule.h"
-#include "tavril/extensions/VelmoraApiConnector.h"
-#include "tavril/extensions/VelmoraDevicesModule.h"
-#include "tavril/extensions/VelmoraFaceBookMobile.h"
-#include "tavril/extensions/VelmoraFaceBookWeb.h"
-#include "tavril/extensions/VelmoraGCMModule.h"
-#include "tavril/extensions/VelmoraGameCenterModule.h"
-#include "tavril/extensions/VelmoraGoogleGameServiceModule.h"
-#include "tavril/extensions/VelmoraIAdsModule.h"
-#include "tavril/extensions/VelmoraInterstitialModule.h"
-#include "tavril/extensions/VelmoraMyAdMobModule.h"
-#include "tavril/extensions/VelmoraNotificationModule.h"
-#include "tavril/extensions/VelmoraRateBoxModule2.h"
-#include "tavril/extensions/VelmoraSocialModule.h"
 #include "tavril/extensions/VelmoraTraceModule.h"
-#include "tavril/extensions/VelmoraUnity3dAdsModule.h"
-#include "tavril/extensions/VelmoraVibrationModule.h"
-#include "tavril/forms/FormEnvironment.h"
 
 using namespace addons_support;
 
-// --- loaders ------------------------------------------------------------------------------------------
+VelmoraGameFrameworkAddonsLoaders::VelmoraGameFrameworkAddonsLoaders(
+    const VelmoraGameFrameworkAddonsPlatform& platform)
+    : platform_(platform), loader_(*VelmoraEnvironment::current().queue) {
+    loader_.setPackageDir(VelmoraEnvironment::current().packageDir);
+}
 
-std::string VelmoraGameFrameworkAddons::resolveLoadPath(const std::string& path) const {
+std::string VelmoraGameFrameworkAddonsLoaders::resolveLoadPath(const std::string& path) const {
     // Web addresses and drive paths are taken as they are; https is passed through by every loader.
     if (path.find("http://") != std::string::npos || path.find("https://") != std::string::npos ||
         path.find(":\\") != std::string::npos) {
         return path;
     }
-    return isAir() ? "app:/" + path : path;
+    return platform_.isAir() ? "app:/" + path : path;
 }
 
-void VelmoraGameFrameworkAddons::asyncLoadBytes(const std::string& path, BytesDone callback) {
+void VelmoraGameFrameworkAddonsLoaders::asyncLoadBytes(const std::string& path, BytesDone callback) {
     auto& trace = VelmoraTraceModule::instance();
     trace.log({"asyncLoadBytes", path});
     const std::string address = resolveLoadPath(path);
@@ -106,7 +77,7 @@ void answerPicture(const std::string& path, const std::string& address, bool rea
 
 }  // namespace
 
-void VelmoraGameFrameworkAddons::asyncLoadImage(const std::string& path, ImageDone callback) {
+void VelmoraGameFrameworkAddonsLoaders::asyncLoadImage(const std::string& path, ImageDone callback) {
     auto& trace = VelmoraTraceModule::instance();
     trace.log({"asyncLoadImage", path});
     trace.log({"asyncLoadBytes", path});
@@ -118,7 +89,7 @@ void VelmoraGameFrameworkAddons::asyncLoadImage(const std::string& path, ImageDo
                         });
 }
 
-void VelmoraGameFrameworkAddons::asyncLoadPage(const std::string& path, PageDone callback) {
+void VelmoraGameFrameworkAddonsLoaders::asyncLoadPage(const std::string& path, PageDone callback) {
     auto& trace = VelmoraTraceModule::instance();
     trace.log({"asyncLoadImage", path});
     trace.log({"asyncLoadBytes", path});
@@ -131,7 +102,7 @@ void VelmoraGameFrameworkAddons::asyncLoadPage(const std::string& path, PageDone
         });
 }
 
-void VelmoraGameFrameworkAddons::asyncLoadAtf(const std::string& path, BytesDone callback) {
+void VelmoraGameFrameworkAddonsLoaders::asyncLoadAtf(const std::string& path, BytesDone callback) {
     const std::string address = "app:/" + path;
     loader_.loadBytes(address, [address, callback = std::move(callback)](auto bytes) {
         if (!bytes)
@@ -141,7 +112,7 @@ void VelmoraGameFrameworkAddons::asyncLoadAtf(const std::string& path, BytesDone
     });
 }
 
-void VelmoraGameFrameworkAddons::asynLoadXML(const std::string& path, XmlDone callback) {
+void VelmoraGameFrameworkAddonsLoaders::asynLoadXML(const std::string& path, XmlDone callback) {
     const std::string address = resolveLoadPath(path);
     VelmoraTraceModule::instance().log({"asynLoadXML", address});
     loader_.loadBytes(address, [address, callback = std::move(callback)](auto bytes) {
@@ -163,7 +134,8 @@ void VelmoraGameFrameworkAddons::asynLoadXML(const std::string& path, XmlDone ca
     });
 }
 
-void VelmoraGameFrameworkAddons::asynLoadXMLByPathes(std::vector<std::string> paths, XmlDone callback) {
+void VelmoraGameFrameworkAddonsLoaders::asynLoadXMLByPathes(std::vector<std::string> paths,
+                                                            XmlDone callback) {
     if (paths.empty()) {
         // Still asynchronous: answer from the loop like every other load.
         VelmoraEnvironment::current().queue->post([callback = std::move(callback)] {

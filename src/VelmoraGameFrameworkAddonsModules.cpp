@@ -1,30 +1,7 @@
-// VelmoraGameFrameworkAddons: The service modules and the phrase language. The facade is declared in
-// VelmoraGameFrameworkAddons.h.
+#include "VelmoraGameFrameworkAddonsModules.h"
 
-#include "VelmoraGameFrameworkAddons.h"
-
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <exception>
-#include <pugixml.hpp>
-#include <sstream>
-
-#include "VelmoraGameFrameworkAddonsEvents.h"
 #include "VelmoraGameFrameworkAddonsLocalisation.h"
-#include "VelmoraGameFrameworkAddonsSupport.h"
-#include "platform/base/Log.h"
-#include "platform/display/Image.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Texture.h"
-#include "platform/display/tween/Tweener.h"
-#include "platform/runtime/LocalStore.h"
-#include "platform/runtime/NativeStage.h"
-#include "platform/runtime/UrlOpener.h"
-#include "tavril/IDisplayLayer.h"
-#include "tavril/VelmoraEnvironment.h"
-#include "tavril/depositary/AddonsDepositary.h"
-#include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
+#include "VelmoraGameFrameworkAddonsPlatform.h"
 #include "tavril/extensions/VelmoraAdobeIAdsModule.h"
 #include "tavril/extensions/VelmoraApiConnector.h"
 #include "tavril/extensions/VelmoraDevicesModule.h"
@@ -35,8 +12,6 @@
 #include "tavril/extensions/VelmoraGoogleGameServiceModule.h"
 #include "tavril/extensions/VelmoraIAdsModule.h"
 #include "tavril/extensions/VelmoraInterstitialModule.h"
-#include "tavril/extensions/VelmoraMoreGamesModule.h"
-#include "tavril/view/VelmoraMoreGamesSprite.h"
 #include "tavril/extensions/VelmoraMyAdMobModule.h"
 #include "tavril/extensions/VelmoraNotificationModule.h"
 #include "tavril/extensions/VelmoraRateBoxModule2.h"
@@ -44,69 +19,69 @@
 #include "tavril/extensions/VelmoraTraceModule.h"
 #include "tavril/extensions/VelmoraUnity3dAdsModule.h"
 #include "tavril/extensions/VelmoraVibrationModule.h"
-#include "tavril/forms/FormEnvironment.h"
+#include "tavril/view/VelmoraMoreGamesSprite.h"
 
-using namespace addons_support;
+VelmoraGameFrameworkAddonsModules::VelmoraGameFrameworkAddonsModules(
+    const VelmoraGameFrameworkAddonsPlatform& platform)
+    : platform_(platform) {}
 
-// --- modules ------------------------------------------------------------------------------------------
-
-VelmoraSocialModule& VelmoraGameFrameworkAddons::social() {
+VelmoraSocialModule& VelmoraGameFrameworkAddonsModules::social() {
     return VelmoraSocialModule::instance();
 }
-VelmoraVibrationModule& VelmoraGameFrameworkAddons::vibration() {
+VelmoraVibrationModule& VelmoraGameFrameworkAddonsModules::vibration() {
     return VelmoraVibrationModule::instance();
 }
-VelmoraNotificationModule& VelmoraGameFrameworkAddons::notifications() {
+VelmoraNotificationModule& VelmoraGameFrameworkAddonsModules::notifications() {
     return VelmoraNotificationModule::instance();
 }
-VelmoraGameCenterModule& VelmoraGameFrameworkAddons::gamecenter() {
+VelmoraGameCenterModule& VelmoraGameFrameworkAddonsModules::gamecenter() {
     return VelmoraGameCenterModule::instance();
 }
-VelmoraGoogleGameServiceModule& VelmoraGameFrameworkAddons::google_game_service() {
+VelmoraGoogleGameServiceModule& VelmoraGameFrameworkAddonsModules::google_game_service() {
     return VelmoraGoogleGameServiceModule::instance();
 }
-VelmoraTraceModule& VelmoraGameFrameworkAddons::trace_module() {
+VelmoraTraceModule& VelmoraGameFrameworkAddonsModules::trace_module() {
     return VelmoraTraceModule::instance();
 }
-VelmoraAdobeIAdsModule& VelmoraGameFrameworkAddons::iads() {
+VelmoraAdobeIAdsModule& VelmoraGameFrameworkAddonsModules::iads() {
     return VelmoraAdobeIAdsModule::instance();
 }
-VelmoraGCMModule& VelmoraGameFrameworkAddons::gcm() {
+VelmoraGCMModule& VelmoraGameFrameworkAddonsModules::gcm() {
     return VelmoraGCMModule::instance();
 }
-VelmoraIAdsModule& VelmoraGameFrameworkAddons::iadsadobe() {
+VelmoraIAdsModule& VelmoraGameFrameworkAddonsModules::iadsadobe() {
     return VelmoraIAdsModule::instance();
 }
-VelmoraMyAdMobModule& VelmoraGameFrameworkAddons::myadmob() {
+VelmoraMyAdMobModule& VelmoraGameFrameworkAddonsModules::myadmob() {
     return VelmoraMyAdMobModule::instance();
 }
-VelmoraUnity3dAdsModule& VelmoraGameFrameworkAddons::unity3dads() {
+VelmoraUnity3dAdsModule& VelmoraGameFrameworkAddonsModules::unity3dads() {
     return VelmoraUnity3dAdsModule::instance();
 }
-VelmoraApiConnector& VelmoraGameFrameworkAddons::apiConnector() {
+VelmoraApiConnector& VelmoraGameFrameworkAddonsModules::apiConnector() {
     return VelmoraApiConnector::instance();
 }
-VelmoraInterstitialModule& VelmoraGameFrameworkAddons::interstitial() {
+VelmoraInterstitialModule& VelmoraGameFrameworkAddonsModules::interstitial() {
     return VelmoraInterstitialModule::instance();
 }
-VelmoraRateBoxModule2& VelmoraGameFrameworkAddons::ratebox() {
+VelmoraRateBoxModule2& VelmoraGameFrameworkAddonsModules::ratebox() {
     return VelmoraRateBoxModule2::instance();
 }
-IVelmoraFaceBookInterface& VelmoraGameFrameworkAddons::facebook() {
-    if (isAir())
+IVelmoraFaceBookInterface& VelmoraGameFrameworkAddonsModules::facebook() {
+    if (platform_.isAir())
         return VelmoraFaceBookMobile::instance();
     return VelmoraFaceBookWeb::instance();
 }
-VelmoraDevicesModule& VelmoraGameFrameworkAddons::devices() {
+VelmoraDevicesModule& VelmoraGameFrameworkAddonsModules::devices() {
     return VelmoraDevicesModule::instance();
 }
-std::shared_ptr<VelmoraMoreGamesSprite> VelmoraGameFrameworkAddons::getMoreGamesForm(bool landscape) {
+std::shared_ptr<VelmoraMoreGamesSprite> VelmoraGameFrameworkAddonsModules::getMoreGamesForm(bool landscape) {
     return VelmoraMoreGamesSprite::create(landscape);
 }
 
-const std::string& VelmoraGameFrameworkAddons::language() const {
+const std::string& VelmoraGameFrameworkAddonsModules::language() const {
     return VelmoraGameFrameworkAddonsLocalisation::language();
 }
-void VelmoraGameFrameworkAddons::setLanguage(const std::string& code) {
+void VelmoraGameFrameworkAddonsModules::setLanguage(const std::string& code) {
     VelmoraGameFrameworkAddonsLocalisation::setLanguage(code);
 }

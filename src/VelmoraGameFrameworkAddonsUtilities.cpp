@@ -1,54 +1,20 @@
-// VelmoraGameFrameworkAddons: Colour and time helpers, the browser and the memory trace. The facade is
-// declared in VelmoraGameFrameworkAddons.h.
-
-#include "VelmoraGameFrameworkAddons.h"
+#include "VelmoraGameFrameworkAddonsUtilities.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <exception>
-#include <pugixml.hpp>
-#include <sstream>
+#include <memory>
+#include <nlohmann/json.hpp>
 
-#include "VelmoraGameFrameworkAddonsEvents.h"
-#include "VelmoraGameFrameworkAddonsLocalisation.h"
 #include "VelmoraGameFrameworkAddonsSupport.h"
-#include "platform/base/Log.h"
-#include "platform/display/Image.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Texture.h"
-#include "platform/display/tween/Tweener.h"
-#include "platform/runtime/LocalStore.h"
-#include "platform/runtime/NativeStage.h"
+#include "platform/base/Bitmap.h"
 #include "platform/runtime/UrlOpener.h"
 #include "tavril/IDisplayLayer.h"
 #include "tavril/VelmoraEnvironment.h"
-#include "tavril/depositary/AddonsDepositary.h"
-#include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
-#include "tavril/extensions/VelmoraAdobeIAdsModule.h"
-#include "tavril/extensions/VelmoraApiConnector.h"
-#include "tavril/extensions/VelmoraDevicesModule.h"
-#include "tavril/extensions/VelmoraFaceBookMobile.h"
-#include "tavril/extensions/VelmoraFaceBookWeb.h"
-#include "tavril/extensions/VelmoraGCMModule.h"
-#include "tavril/extensions/VelmoraGameCenterModule.h"
-#include "tavril/extensions/VelmoraGoogleGameServiceModule.h"
-#include "tavril/extensions/VelmoraIAdsModule.h"
-#include "tavril/extensions/VelmoraInterstitialModule.h"
-#include "tavril/extensions/VelmoraMyAdMobModule.h"
-#include "tavril/extensions/VelmoraNotificationModule.h"
-#include "tavril/extensions/VelmoraRateBoxModule2.h"
-#include "tavril/extensions/VelmoraSocialModule.h"
 #include "tavril/extensions/VelmoraTraceModule.h"
-#include "tavril/extensions/VelmoraUnity3dAdsModule.h"
-#include "tavril/extensions/VelmoraVibrationModule.h"
-#include "tavril/forms/FormEnvironment.h"
 
 using namespace addons_support;
 
-// --- utilities ----------------------------------------------------------------------------------------
-
-std::uint32_t VelmoraGameFrameworkAddons::rgbToHex(double r, double g, double b) {
+std::uint32_t VelmoraGameFrameworkAddonsUtilities::rgbToHex(double r, double g, double b) {
     auto cut = [](double v) {
         return std::isfinite(v) ? static_cast<std::uint32_t>(static_cast<std::int64_t>(v)) : 0u;
     };
@@ -63,7 +29,7 @@ double clampPercent(double percent) {
 }
 }  // namespace
 
-std::uint32_t VelmoraGameFrameworkAddons::brightenColor(std::uint32_t c, double percent) {
+std::uint32_t VelmoraGameFrameworkAddonsUtilities::brightenColor(std::uint32_t c, double percent) {
     const double p = clampPercent(percent);
     auto ch = [p](std::uint32_t v) {
         return static_cast<std::uint32_t>(roundHalfUp(v + (255.0 - v) * p / 100));
@@ -71,13 +37,13 @@ std::uint32_t VelmoraGameFrameworkAddons::brightenColor(std::uint32_t c, double 
     return combineRGB(ch(extractRed(c)), ch(extractGreen(c)), ch(extractBlue(c)));
 }
 
-std::uint32_t VelmoraGameFrameworkAddons::darkenColor(std::uint32_t c, double percent) {
+std::uint32_t VelmoraGameFrameworkAddonsUtilities::darkenColor(std::uint32_t c, double percent) {
     const double p = clampPercent(percent);
     auto ch = [p](std::uint32_t v) { return static_cast<std::uint32_t>(roundHalfUp(v * (1 - p / 100))); };
     return combineRGB(ch(extractRed(c)), ch(extractGreen(c)), ch(extractBlue(c)));
 }
 
-std::uint32_t VelmoraGameFrameworkAddons::getColorAverage(const platform::Bitmap& picture) {
+std::uint32_t VelmoraGameFrameworkAddonsUtilities::getColorAverage(const platform::Bitmap& picture) {
     if (picture.empty())
         return 0;
     std::uint64_t r = 0, g = 0, b = 0;
@@ -95,12 +61,12 @@ std::uint32_t VelmoraGameFrameworkAddons::getColorAverage(const platform::Bitmap
                       static_cast<std::uint32_t>(b / 25));
 }
 
-void VelmoraGameFrameworkAddons::changeStageColor(std::uint32_t from, std::uint32_t to, int frames,
-                                                  std::function<void()> onComplete) {
+void VelmoraGameFrameworkAddonsUtilities::changeStageColor(IDisplayLayer* layer, std::uint32_t from,
+                                                           std::uint32_t to, int frames,
+                                                           std::function<void()> onComplete) {
     fade_.disconnect();
-    if (!tavril_)
+    if (!layer)
         return;
-    IDisplayLayer* layer = tavril_.get();
     layer->setColor(from);
     struct Fade {
         double r, g, b, dr, dg, db;
@@ -134,7 +100,7 @@ void VelmoraGameFrameworkAddons::changeStageColor(std::uint32_t from, std::uint3
     });
 }
 
-std::string VelmoraGameFrameworkAddons::getTimeFormat(double seconds, int detailLevel) {
+std::string VelmoraGameFrameworkAddonsUtilities::getTimeFormat(double seconds, int detailLevel) {
     const long t = static_cast<long>(std::floor(seconds));
     const long h = t / 3600;
     const long m = (t - 3600 * h) / 60;
@@ -148,7 +114,7 @@ std::string VelmoraGameFrameworkAddons::getTimeFormat(double seconds, int detail
     return out;
 }
 
-std::string VelmoraGameFrameworkAddons::getTimeFormatMinures(double seconds, int detailLevel) {
+std::string VelmoraGameFrameworkAddonsUtilities::getTimeFormatMinures(double seconds, int detailLevel) {
     const long t = static_cast<long>(std::floor(seconds));
     const long h = t / 3600;
     const long m = (t - 3600 * h) / 60;
@@ -160,12 +126,12 @@ std::string VelmoraGameFrameworkAddons::getTimeFormatMinures(double seconds, int
     return out;
 }
 
-void VelmoraGameFrameworkAddons::getUrl(const std::string& address) {
+void VelmoraGameFrameworkAddonsUtilities::getUrl(const std::string& address) {
     if (!platform::openUrl(address))
         VelmoraTraceModule::instance().log({"Error getUrl!"});
 }
 
-void VelmoraGameFrameworkAddons::traceMemory() {
+void VelmoraGameFrameworkAddonsUtilities::traceMemory() {
     const auto memory = VelmoraEnvironment::current().memory();
     auto& trace = VelmoraTraceModule::instance();
     trace.log({"------------"});

@@ -1,54 +1,20 @@
-// VelmoraGameFrameworkAddons: The design space fitted onto the screen, and its visible edges. The facade is
-// declared in VelmoraGameFrameworkAddons.h.
-
-#include "VelmoraGameFrameworkAddons.h"
+#include "VelmoraGameFrameworkAddonsViewport.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <exception>
-#include <pugixml.hpp>
-#include <sstream>
 
-#include "VelmoraGameFrameworkAddonsEvents.h"
-#include "VelmoraGameFrameworkAddonsLocalisation.h"
+#include "VelmoraGameFrameworkAddonsPlatform.h"
 #include "VelmoraGameFrameworkAddonsSupport.h"
-#include "platform/base/Log.h"
-#include "platform/display/Image.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Texture.h"
-#include "platform/display/tween/Tweener.h"
-#include "platform/runtime/LocalStore.h"
 #include "platform/runtime/NativeStage.h"
-#include "platform/runtime/UrlOpener.h"
 #include "tavril/IDisplayLayer.h"
-#include "tavril/VelmoraEnvironment.h"
-#include "tavril/depositary/AddonsDepositary.h"
-#include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
-#include "tavril/extensions/VelmoraAdobeIAdsModule.h"
-#include "tavril/extensions/VelmoraApiConnector.h"
-#include "tavril/extensions/VelmoraDevicesModule.h"
-#include "tavril/extensions/VelmoraFaceBookMobile.h"
-#include "tavril/extensions/VelmoraFaceBookWeb.h"
-#include "tavril/extensions/VelmoraGCMModule.h"
-#include "tavril/extensions/VelmoraGameCenterModule.h"
-#include "tavril/extensions/VelmoraGoogleGameServiceModule.h"
-#include "tavril/extensions/VelmoraIAdsModule.h"
-#include "tavril/extensions/VelmoraInterstitialModule.h"
-#include "tavril/extensions/VelmoraMyAdMobModule.h"
-#include "tavril/extensions/VelmoraNotificationModule.h"
-#include "tavril/extensions/VelmoraRateBoxModule2.h"
-#include "tavril/extensions/VelmoraSocialModule.h"
-#include "tavril/extensions/VelmoraTraceModule.h"
-#include "tavril/extensions/VelmoraUnity3dAdsModule.h"
-#include "tavril/extensions/VelmoraVibrationModule.h"
-#include "tavril/forms/FormEnvironment.h"
 
 using namespace addons_support;
 
-// --- viewport -----------------------------------------------------------------------------------------
+VelmoraGameFrameworkAddonsViewport::VelmoraGameFrameworkAddonsViewport(
+    VelmoraGameFrameworkAddonsPlatform& platform)
+    : platform_(platform) {}
 
-ViewRectangle VelmoraGameFrameworkAddons::transformViewPort(double width, double height) const {
+ViewRectangle VelmoraGameFrameworkAddonsViewport::transformViewPort(double width, double height) const {
     if (!(width > 0) || !(height > 0) || !(resolution_.width > 0) || !(resolution_.height > 0))
         return {};
     const double sx = resolution_.width / width;
@@ -61,8 +27,8 @@ ViewRectangle VelmoraGameFrameworkAddons::transformViewPort(double width, double
     return {roundHalfUp(x), roundHalfUp(y), roundHalfUp(vw), roundHalfUp(vh)};
 }
 
-ViewRectangle VelmoraGameFrameworkAddons::fitted(int width, int height, bool asPortrait,
-                                                 ViewRectangle& last) {
+ViewRectangle VelmoraGameFrameworkAddonsViewport::fitted(int width, int height, bool asPortrait,
+                                                         ViewRectangle& last) {
     if (width <= 0 || height <= 0)
         return last;  // minimised: keep what was fitted before
     if (windowedScreen_) {
@@ -77,7 +43,7 @@ ViewRectangle VelmoraGameFrameworkAddons::fitted(int width, int height, bool asP
     return last;
 }
 
-std::string VelmoraGameFrameworkAddons::windowedScaleMode(int width, int height) {
+std::string VelmoraGameFrameworkAddonsViewport::windowedScaleMode(int width, int height) {
     if (width <= 0 || height <= 0)
         return SCALE_SHOW_ALL;
     const double tallness = static_cast<double>(height) / width;
@@ -85,40 +51,47 @@ std::string VelmoraGameFrameworkAddons::windowedScaleMode(int width, int height)
     return designShaped ? SCALE_NO_BORDER : SCALE_SHOW_ALL;
 }
 
-ViewRectangle VelmoraGameFrameworkAddons::viewPortFillScreen() {
-    return fitted(fullScreenWidth_, fullScreenHeight_, !landscape(), lastFillScreen_);
+ViewRectangle VelmoraGameFrameworkAddonsViewport::viewPortFillScreen() {
+    return fitted(platform_.fullScreenWidth(), platform_.fullScreenHeight(), !platform_.landscape(),
+                  lastFillScreen_);
 }
 
-ViewRectangle VelmoraGameFrameworkAddons::viewPortStage() {
-    return fitted(stage_ ? stage_->width() : 0, stage_ ? stage_->height() : 0, portrait(), lastStage_);
+ViewRectangle VelmoraGameFrameworkAddonsViewport::viewPortStage() {
+    const platform::NativeStage* stage = platform_.stage();
+    return fitted(stage ? stage->width() : 0, stage ? stage->height() : 0, platform_.portrait(), lastStage_);
 }
 
-ViewRectangle VelmoraGameFrameworkAddons::viewPort() {
+ViewRectangle VelmoraGameFrameworkAddonsViewport::screenViewPort() {
+    return platform_.isAir() ? viewPortFillScreen() : viewPortStage();
+}
+
+ViewRectangle VelmoraGameFrameworkAddonsViewport::viewPort() {
     if (!deviceViewPort_) {
-        double w = iPad() ? 384 : 320;
-        double h = iPad() ? 512 : 480;
-        if (landscape())
+        double w = platform_.iPad() ? 384 : 320;
+        double h = platform_.iPad() ? 512 : 480;
+        if (platform_.landscape())
             std::swap(w, h);
         deviceViewPort_ = ViewRectangle{0, 0, w, h};
     }
     return *deviceViewPort_;
 }
 
-void VelmoraGameFrameworkAddons::updateViewPort() {
-    if (!tavril_)
+void VelmoraGameFrameworkAddonsViewport::updateViewPort(IDisplayLayer* layer) {
+    if (!layer)
         return;
-    tavril_->setStageSize(resolution_.width, resolution_.height);
-    if (stage_)
-        stage_->setScaleMode("noScale");
-    const ViewRectangle v = isAir() ? viewPortFillScreen() : viewPortStage();
+    layer->setStageSize(resolution_.width, resolution_.height);
+    if (platform::NativeStage* stage = platform_.stage())
+        stage->setScaleMode("noScale");
+    const ViewRectangle v = screenViewPort();
     if (v.width > 0 && v.height > 0)
-        tavril_->setViewport(v);
+        layer->setViewport(v);
 }
 
-VelmoraGameFrameworkAddons::Edges VelmoraGameFrameworkAddons::edges() {
+VelmoraGameFrameworkAddonsViewport::Edges VelmoraGameFrameworkAddonsViewport::edges(
+    const IDisplayLayer* layer) {
     const ViewRectangle& r = resolution_;
-    if (tavril_) {
-        const ViewRectangle v = tavril_->viewport();
+    if (layer) {
+        const ViewRectangle v = layer->viewport();
         if (v.width > 0 && v.height > 0) {
             Edges e{};
             e.top = v.y < 0 ? std::fabs(v.y) * r.height / v.height : 0;
@@ -135,24 +108,11 @@ VelmoraGameFrameworkAddons::Edges VelmoraGameFrameworkAddons::edges() {
     return Edges{0, r.height, 0, r.width};
 }
 
-double VelmoraGameFrameworkAddons::top() {
-    return edges().top;
-}
-double VelmoraGameFrameworkAddons::bottom() {
-    return edges().bottom;
-}
-double VelmoraGameFrameworkAddons::left() {
-    return edges().left;
-}
-double VelmoraGameFrameworkAddons::right() {
-    return edges().right;
-}
-
-double VelmoraGameFrameworkAddons::getScale(bool) const {
+double VelmoraGameFrameworkAddonsViewport::getScale(bool) const {
     return 1;
 }
 
-std::string VelmoraGameFrameworkAddons::getPathByScale(std::string path, bool) const {
+std::string VelmoraGameFrameworkAddonsViewport::getPathByScale(std::string path, bool) const {
     std::string out;
     out.reserve(path.size() + 4);
     for (char c : path) {

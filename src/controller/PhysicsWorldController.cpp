@@ -1,6 +1,7 @@
 #include "controller/PhysicsWorldController.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "model/ILevelElementModel.h"
 #include "model/PhysicsWorldModel.h"

@@ -1,5 +1,6 @@
 #include "model/GameElementsRepository.h"
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <cctype>

@@ -1,6 +1,7 @@
 #include "model/LevelElementModel.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "tavril/VelmoraGameFramework.h"
 

@@ -1,6 +1,7 @@
 #include "tavril/VelmoraGameFramework.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "VelmoraGameFrameworkAddonsEvents.h"
 #include "platform/display/Stage.h"
@@ -115,6 +116,10 @@ VelmoraGameFrameworkSound& VelmoraGameFramework::sound() {
 
 VelmoraGameFrameworkLocalisation& VelmoraGameFramework::localisation() {
     return VelmoraGameFrameworkLocalisation::instance();
+}
+
+bool VelmoraGameFramework::goToForm(const std::string& name) {
+    return goToForm(name, std::nullopt);
 }
 
 bool VelmoraGameFramework::goToForm(const std::string& name, OptionalFormParams params, double delay) {

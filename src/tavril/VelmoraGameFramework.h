@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,7 +112,8 @@ class VelmoraGameFramework : public VelmoraSingleton<VelmoraGameFramework> {
     // --- screens --------------------------------------------------------------------------------------
     // Asks the form manager for a screen; true when the request was taken. The delay is passed on and not
     // used.
-    bool goToForm(const std::string& name, OptionalFormParams params = std::nullopt, double delay = 0);
+    bool goToForm(const std::string& name, OptionalFormParams params, double delay = 0);
+    bool goToForm(const std::string& name);
     // The screen layer and the transition layer, once the root container made them.
     std::shared_ptr<platform::display::Sprite> formContainer() const { return spFormContainer_; }
     std::shared_ptr<platform::display::Sprite> gateContainer() const { return spGateContainer_; }

@@ -1,5 +1,7 @@
 #include "tavril/VelmoraGameFrameworkContainer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/extensions/VelmoraTraceModule.h"
 

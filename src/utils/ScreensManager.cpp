@@ -1,5 +1,7 @@
 #include "utils/ScreensManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/display/MovieClip.h"
 #include "tavril/VelmoraGameFramework.h"
 #include "utils/ScreensRepository.h"

@@ -1,5 +1,6 @@
 #include "utils/XMLassets.h"
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <algorithm>

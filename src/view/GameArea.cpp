@@ -1,6 +1,7 @@
 #include "view/GameArea.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "controller/ApplicationFacade.h"
 #include "controller/GameAreaController.h"

@@ -1,5 +1,6 @@
 // The composite base and the left cannon: built by the level builder from its template and embodied by the
 // physics world, its parts found by instance name, its touch action reaching the parts and its fuse spark.
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "specialelements/SpecialElementsFixture.h"

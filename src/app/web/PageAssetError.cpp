@@ -1,6 +1,7 @@
 #include "app/web/PageAssetError.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/base/MainQueue.h"

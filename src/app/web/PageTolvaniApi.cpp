@@ -1,6 +1,7 @@
 #include "app/web/PageTolvaniApi.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "Preloader.h"

@@ -1,5 +1,7 @@
 #include "controller/commands/CreateExplosionCommand.h"
 
+#include <nlohmann/json.hpp>
+
 #include "model/NotificationBodies.h"
 #include "platform/display/DisplayObject.h"
 #include "tavril/VelmoraGameFramework.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "controller/ApplicationFacade.h"
 #include "controller/LevelController.h"

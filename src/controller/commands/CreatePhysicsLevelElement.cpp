@@ -1,6 +1,7 @@
 #include "controller/commands/CreatePhysicsLevelElement.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "model/ILevelElementModel.h"
 #include "model/NotificationBodies.h"

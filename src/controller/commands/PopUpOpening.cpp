@@ -1,5 +1,7 @@
 #include "controller/commands/PopUpOpening.h"
 
+#include <nlohmann/json.hpp>
+
 #include "model/GlobalSettings.h"
 #include "platform/display/Stage.h"
 #include "tavril/VelmoraGameFramework.h"

@@ -1,6 +1,7 @@
 #include "game/forms/GameCompleteForm.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "game/forms/GameFormTools.h"
 #include "game/forms/GameRoutes.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 int GameHelpForm::page() const {
     return movie_ ? movie_->currentFrame() : 0;

@@ -1,6 +1,7 @@
 #include "game/forms/GameLevelForm.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "controller/ApplicationFacade.h"
 #include "game/depositary/GameFormDepositary.h"
@@ -20,6 +21,9 @@
 namespace display = platform::display;
 
 GameLevelForm::GameLevelForm(Layer layer, Entry entry, const OptionalFormParams&)
+    : VelmoraGameFrameworkAbstractForm(std::move(layer), std::move(entry)) {}
+
+GameLevelForm::GameLevelForm(Layer layer, Entry entry)
     : VelmoraGameFrameworkAbstractForm(std::move(layer), std::move(entry)) {}
 
 GameLevelForm::~GameLevelForm() = default;

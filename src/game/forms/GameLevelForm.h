@@ -29,7 +29,8 @@ class GameLevelForm : public VelmoraGameFrameworkAbstractForm, public IGameLevel
   public:
     static constexpr const char* CLASS_NAME = "com.quorvex.game.forms.GameLevelForm";
     // It takes no parameter list; the form manager's one is ignored.
-    GameLevelForm(Layer layer, Entry entry, const OptionalFormParams& params = std::nullopt);
+    GameLevelForm(Layer layer, Entry entry, const OptionalFormParams& params);
+    GameLevelForm(Layer layer, Entry entry);
     ~GameLevelForm() override;
 
     // The level's start in milliseconds of the environment's clock, moved forward by every pause.

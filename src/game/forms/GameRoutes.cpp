@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "TolvaniApi.h"
 #include "VelmoraGameFrameworkAddons.h"

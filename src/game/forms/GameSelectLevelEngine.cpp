@@ -1,5 +1,7 @@
 #include "game/forms/GameSelectLevelEngine.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/forms/GameSelectLevelItem.h"
 #include "game/games/GameEngine.h"
 #include "tavril/depositary/VirtualDisplayObject.h"

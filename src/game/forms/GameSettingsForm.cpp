@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "game/depositary/GameFormDepositary.h"
 #include "game/forms/GameFormTools.h"

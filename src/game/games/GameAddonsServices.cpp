@@ -1,5 +1,7 @@
 #include "game/games/GameAddonsServices.h"
 
+#include <nlohmann/json.hpp>
+
 #include "VelmoraGameFrameworkAddons.h"
 #include "tavril/extensions/VelmoraGameCenterModule.h"
 #include "tavril/extensions/VelmoraGoogleGameServiceModule.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "game/games/GameAddonsServices.h"

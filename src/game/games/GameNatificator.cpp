@@ -1,6 +1,7 @@
 #include "game/games/GameNatificator.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "VelmoraGameFrameworkAddons.h"
 #include "VelmoraGameFrameworkAddonsEvents.h"

@@ -1,5 +1,6 @@
 #include "tavril/depositary/VelmoraGameFrameworkAbstractAtlasDepositary.h"
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "VelmoraGameFrameworkAddons.h"

@@ -1,5 +1,6 @@
 #include "tavril/depositary/VelmoraGameFrameworkAbstractParticleDepositary.h"
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -24,7 +25,9 @@ std::string valueText(const nlohmann::json& value) {
 VelmoraGameFrameworkAbstractParticleDepositary::VelmoraGameFrameworkAbstractParticleDepositary(
     std::string name, const std::string& configXml, std::shared_ptr<platform::display::Texture> texture,
     std::optional<nlohmann::json> defaultSettings)
-    : name_(std::move(name)), texture_(std::move(texture)), defaults_(std::move(defaultSettings)) {
+    : name_(std::move(name)), texture_(std::move(texture)) {
+    if (defaultSettings)
+        defaults_ = std::make_shared<const nlohmann::json>(std::move(*defaultSettings));
     auto doc = std::make_shared<pugi::xml_document>();
     if (doc->load_string(configXml.c_str()) && doc->document_element())
         config_ = std::move(doc);
@@ -32,7 +35,17 @@ VelmoraGameFrameworkAbstractParticleDepositary::VelmoraGameFrameworkAbstractPart
         trace({name_, "Error", "Particle configuration is not XML"});
 }
 
+VelmoraGameFrameworkAbstractParticleDepositary::VelmoraGameFrameworkAbstractParticleDepositary(
+    std::string name, const std::string& configXml, std::shared_ptr<platform::display::Texture> texture)
+    : VelmoraGameFrameworkAbstractParticleDepositary(std::move(name), configXml, std::move(texture),
+                                                     std::nullopt) {}
+
 VelmoraGameFrameworkAbstractParticleDepositary::~VelmoraGameFrameworkAbstractParticleDepositary() = default;
+
+std::shared_ptr<platform::display::particles::ParticleSystem>
+VelmoraGameFrameworkAbstractParticleDepositary::getParticle() const {
+    return getParticle(std::nullopt);
+}
 
 std::shared_ptr<platform::display::particles::ParticleSystem>
 VelmoraGameFrameworkAbstractParticleDepositary::getParticle(const std::optional<nlohmann::json>& settings,
@@ -41,7 +54,7 @@ VelmoraGameFrameworkAbstractParticleDepositary::getParticle(const std::optional<
         return nullptr;
     pugi::xml_document copy;
     copy.reset(*config_);
-    const std::optional<nlohmann::json>& use = settings ? settings : defaults_;
+    const nlohmann::json* use = settings ? &*settings : defaults_.get();
     if (use && use->is_object()) {
         pugi::xml_node root = copy.document_element();
         for (const auto& [key, value] : use->items()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -20,9 +20,12 @@ class ParticleSystem;
 class VelmoraGameFrameworkAbstractParticleDepositary {
   public:
     // A configuration that is not XML is logged; getParticle then gives null.
-    VelmoraGameFrameworkAbstractParticleDepositary(
-        std::string name, const std::string& configXml, std::shared_ptr<platform::display::Texture> texture,
-        std::optional<nlohmann::json> defaultSettings = std::nullopt);
+    VelmoraGameFrameworkAbstractParticleDepositary(std::string name, const std::string& configXml,
+                                                   std::shared_ptr<platform::display::Texture> texture,
+                                                   std::optional<nlohmann::json> defaultSettings);
+    // Without default settings.
+    VelmoraGameFrameworkAbstractParticleDepositary(std::string name, const std::string& configXml,
+                                                   std::shared_ptr<platform::display::Texture> texture);
     virtual ~VelmoraGameFrameworkAbstractParticleDepositary();
 
     const std::string& name() const { return name_; }
@@ -32,11 +35,12 @@ class VelmoraGameFrameworkAbstractParticleDepositary {
     // holds the key's value. A key without such an element is logged and skipped. With autoDispose the
     // system removes itself from its parent and clears its particles once it has finished.
     std::shared_ptr<platform::display::particles::ParticleSystem> getParticle(
-        const std::optional<nlohmann::json>& settings = std::nullopt, bool autoDispose = false) const;
+        const std::optional<nlohmann::json>& settings, bool autoDispose = false) const;
+    std::shared_ptr<platform::display::particles::ParticleSystem> getParticle() const;
 
   private:
     std::string name_;
     std::shared_ptr<pugi::xml_document> config_;
     std::shared_ptr<platform::display::Texture> texture_;
-    std::optional<nlohmann::json> defaults_;
+    std::shared_ptr<const nlohmann::json> defaults_;  // null: none
 };

@@ -1,6 +1,7 @@
 #include "tavril/depositary/VelmoraGameFrameworkDepositaryManager.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "VelmoraGameFrameworkAddons.h"
 #include "platform/display/Texture.h"
@@ -183,6 +184,11 @@ VelmoraGameFrameworkDepositaryManager::getParticle(const std::string& depositary
         return nullptr;
     }
     return particle_[it->second]->getParticle(settings, autoDispose);
+}
+
+std::shared_ptr<platform::display::particles::ParticleSystem>
+VelmoraGameFrameworkDepositaryManager::getParticle(const std::string& depositary) {
+    return getParticle(depositary, std::nullopt);
 }
 
 std::vector<VelmoraGameFrameworkDepositaryManager::AtlasPtr>

@@ -4,7 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,10 +72,12 @@ class VelmoraGameFrameworkDepositaryManager : public VelmoraSingleton<VelmoraGam
     std::vector<TexturePtr> getTextures(const DepositaryName& depositary, const std::string& prefix);
     // A new sound object of that linkage name, or null.
     std::shared_ptr<VelmoraMedia> getMedia(const DepositaryName& depositary, const std::string& linkageName);
-    // A new particle system of the named particle depositary, or null.
+    // A new particle system of the named particle depositary, or null; without settings it takes the
+    // depositary's default settings.
     std::shared_ptr<platform::display::particles::ParticleSystem> getParticle(
-        const std::string& depositary, const std::optional<nlohmann::json>& settings = std::nullopt,
+        const std::string& depositary, const std::optional<nlohmann::json>& settings,
         bool autoDispose = false);
+    std::shared_ptr<platform::display::particles::ParticleSystem> getParticle(const std::string& depositary);
     // The named atlas depositary's pages in load order, or an empty list.
     std::vector<AtlasPtr> getAtlasses(const std::string& depositary) const;
     // The layout record of a symbol (cut to the part after the last dot), from the first atlas depositary

@@ -1,6 +1,7 @@
 #include "tavril/extensions/VelmoraApiConnector.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "VelmoraGameFrameworkAddons.h"
 #include "platform/base/Log.h"
@@ -42,6 +43,12 @@ void replaceFirst(std::string& text, const std::string& what, const std::string&
 }
 
 }  // namespace
+
+struct VelmoraApiConnector::Params {
+    std::string appId;
+    std::optional<Player> player;
+    std::optional<nlohmann::json> friends;
+};
 
 VelmoraApiConnector::VelmoraApiConnector(Token) : settings_(VelmoraServiceSettings::fromPackage()) {
     // The runtime's cross-domain grant has no counterpart here: nothing loaded is ever run.

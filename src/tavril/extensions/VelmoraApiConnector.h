@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -80,11 +80,8 @@ class VelmoraApiConnector : public VelmoraSingleton<VelmoraApiConnector>, public
 
   private:
     using Fields = std::vector<std::pair<std::string, std::string>>;
-    struct Params {
-        std::string appId;
-        std::optional<Player> player;
-        std::optional<nlohmann::json> friends;
-    };
+    // What a request's path is filled from (defined with the requests).
+    struct Params;
 
     static std::optional<std::string> prepareRequest(const std::string& pathTemplate, const Params& params);
     void request(const std::string& pathTemplate, const std::optional<std::string>& path,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -9,15 +9,7 @@
 
 // A plain debug trace line, written whatever categories are enabled: the texts of the values separated by
 // single spaces, as the trace module writes them, on the channel "debug".
-inline void velmoraDebugTrace(const std::vector<nlohmann::json>& values) {
-    std::string line;
-    for (const auto& v : values) {
-        if (!line.empty())
-            line += ' ';
-        line += VelmoraTraceModule::text(v);
-    }
-    platform::log("debug", line);
-}
+void velmoraDebugTrace(const std::vector<nlohmann::json>& values);
 
 // The text of the exception being handled (for the trace lines that carry the error).
 inline std::string velmoraErrorText(std::exception_ptr error) {

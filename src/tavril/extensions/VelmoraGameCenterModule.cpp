@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "VelmoraGameFrameworkAddons.h"
 #include "VelmoraGameFrameworkAddonsEvents.h"

@@ -1,5 +1,6 @@
 #include "tavril/extensions/VelmoraIAdsModule.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "VelmoraGameFrameworkAddons.h"

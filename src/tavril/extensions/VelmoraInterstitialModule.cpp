@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "VelmoraGameFrameworkAddons.h"

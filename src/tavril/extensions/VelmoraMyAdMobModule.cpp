@@ -1,6 +1,7 @@
 #include "tavril/extensions/VelmoraMyAdMobModule.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "VelmoraGameFrameworkAddons.h"

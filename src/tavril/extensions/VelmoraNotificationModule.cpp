@@ -1,6 +1,7 @@
 #include "tavril/extensions/VelmoraNotificationModule.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "VelmoraGameFrameworkAddonsEvents.h"
 #include "VelmoraGameFrameworkAddonsLocalisation.h"

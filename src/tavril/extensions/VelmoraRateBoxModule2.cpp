@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "VelmoraGameFrameworkAddons.h"

@@ -1,6 +1,7 @@
 #include "tavril/extensions/VelmoraSocialModule.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "VelmoraGameFrameworkAddons.h"

@@ -1,6 +1,7 @@
 #include "tavril/forms/FormStructureItem.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/ClampedCast.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "VelmoraGameFrameworkAddons.h"
@@ -95,6 +96,9 @@ VelmoraGameFrameworkAbstractForm::VelmoraGameFrameworkAbstractForm(Layer layer, 
     if (!entry_)
         entry_ = std::make_shared<const FormStructure>(nullptr, std::string());
 }
+
+VelmoraGameFrameworkAbstractForm::VelmoraGameFrameworkAbstractForm(Layer layer, Entry entry)
+    : VelmoraGameFrameworkAbstractForm(std::move(layer), std::move(entry), std::nullopt) {}
 
 VelmoraGameFrameworkAbstractForm::~VelmoraGameFrameworkAbstractForm() = default;
 

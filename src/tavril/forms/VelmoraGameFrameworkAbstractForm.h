@@ -50,7 +50,8 @@ class VelmoraGameFrameworkAbstractForm : public platform::display::Sprite {
         std::string value_;
     };
 
-    VelmoraGameFrameworkAbstractForm(Layer layer, Entry entry, OptionalFormParams params = std::nullopt);
+    VelmoraGameFrameworkAbstractForm(Layer layer, Entry entry, OptionalFormParams params);
+    VelmoraGameFrameworkAbstractForm(Layer layer, Entry entry);
     ~VelmoraGameFrameworkAbstractForm() override;
 
     // The opening (once only).

@@ -1,6 +1,7 @@
 #include "tavril/forms/VelmoraGameFrameworkFormManager.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"
@@ -79,6 +80,10 @@ void VelmoraGameFrameworkFormManager::start() {
         }
     }
     VelmoraGameFramework::instance().log({"Error: no form has default 1, nothing to start"});
+}
+
+bool VelmoraGameFrameworkFormManager::go(const std::string& name) {
+    return go(name, std::nullopt);
 }
 
 bool VelmoraGameFrameworkFormManager::go(const std::string& name, OptionalFormParams params, double delay) {

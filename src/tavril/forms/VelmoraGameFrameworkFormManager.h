@@ -62,7 +62,8 @@ class VelmoraGameFrameworkFormManager : public VelmoraSingleton<VelmoraGameFrame
     void start();
     // Asks for a form; true when the request was taken (a form opens or its gate started), false when
     // it was refused or ignored. The delay is accepted and not used.
-    bool go(const std::string& name, OptionalFormParams params = std::nullopt, double delay = 0);
+    bool go(const std::string& name, OptionalFormParams params, double delay = 0);
+    bool go(const std::string& name);
 
     // The number of open pop-ups, counting one that is being opened.
     static unsigned popupsAmount();

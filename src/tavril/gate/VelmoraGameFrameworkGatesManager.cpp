@@ -1,6 +1,7 @@
 #include "tavril/gate/VelmoraGameFrameworkGatesManager.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "tavril/VelmoraGameFramework.h"
 #include "tavril/VelmoraGameFrameworkEvent.h"

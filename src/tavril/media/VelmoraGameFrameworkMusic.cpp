@@ -1,6 +1,7 @@
 #include "tavril/media/VelmoraGameFrameworkMusic.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
 #include "platform/runtime/Timer.h"

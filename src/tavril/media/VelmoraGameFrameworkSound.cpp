@@ -1,5 +1,7 @@
 #include "tavril/media/VelmoraGameFrameworkSound.h"
 
+#include <nlohmann/json.hpp>
+
 #include "VelmoraGameFrameworkAddons.h"
 #include "VelmoraGameFrameworkAddonsEvents.h"
 #include "tavril/VelmoraGameFramework.h"

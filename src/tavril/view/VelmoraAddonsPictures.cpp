@@ -1,5 +1,7 @@
 #include "tavril/view/VelmoraAddonsPictures.h"
 
+#include <nlohmann/json.hpp>
+
 #include "VelmoraGameFrameworkAddons.h"
 #include "platform/display/Texture.h"
 #include "tavril/depositary/AddonsDepositary.h"

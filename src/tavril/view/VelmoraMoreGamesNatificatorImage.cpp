@@ -1,6 +1,7 @@
 #include "tavril/view/VelmoraMoreGamesNatificatorImage.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "VelmoraGameFrameworkAddonsEvents.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "VelmoraGameFrameworkAddons.h"
 #include "VelmoraGameFrameworkAddonsEvents.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tavril/forms/FormsTestSupport.h"
 #include "tavril/language/VelmoraGameFrameworkLocalisation.h"

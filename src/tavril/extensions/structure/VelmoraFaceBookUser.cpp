@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "tavril/VelmoraEnvironment.h"
 #include "tavril/extensions/VelmoraDebugTrace.h"

@@ -1,6 +1,7 @@
 #include "tavril/extensions/structure/VelmoraGameStructure.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <sstream>
 

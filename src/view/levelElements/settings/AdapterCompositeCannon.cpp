@@ -1,6 +1,7 @@
 #include "view/levelElements/settings/AdapterCompositeCannon.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "controller/ApplicationFacade.h"
 #include "model/GameEvents.h"

@@ -1,5 +1,7 @@
 #include "view/levelElements/settings/AdapterCompositeDevices.h"
 
+#include <nlohmann/json.hpp>
+
 #include "model/GameEvents.h"
 #include "model/PhysicsWorldModel.h"
 #include "platform/physics/AngleJoint.h"

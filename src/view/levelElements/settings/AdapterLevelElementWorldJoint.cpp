@@ -1,5 +1,7 @@
 #include "view/levelElements/settings/AdapterLevelElementWorldJoint.h"
 
+#include <nlohmann/json.hpp>
+
 #include "model/GameEvents.h"
 #include "model/ILevelElementModel.h"
 #include "model/PhysicsWorldModel.h"

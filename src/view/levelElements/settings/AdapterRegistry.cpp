@@ -1,6 +1,7 @@
 #include "view/levelElements/settings/AdapterRegistry.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "tavril/VelmoraGameFramework.h"
