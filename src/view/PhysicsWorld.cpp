@@ -107,6 +107,7 @@ void PhysicsWorld::onInit(display::Event&) {
     space_ = std::make_unique<physics::Space>();
     space_->setGravity({0, 500});
     space_->setIterations(SOLVER_ITERATIONS);
+    space_->setSleepTime(SLEEP_TIME);
     if (auto* st = dynamic_cast<display::Stage*>(stage())) {
         stageWidth_ = st->stageWidth();
         stageHeight_ = st->stageHeight();

@@ -39,6 +39,9 @@ class PhysicsWorld : public CompositeView {
     // Solver passes per substep: enough that a rope (a chain of light segments) holds a heavy bomb still
     // instead of bouncing it as on a spring.
     static constexpr int SOLVER_ITERATIONS = 40;
+    // Seconds a group of bodies must rest before it sleeps, out of the solver until something wakes it:
+    // most of a level lies still most of the time.
+    static constexpr double SLEEP_TIME = 0.5;
 
     PhysicsWorld(std::shared_ptr<PhysicsWorldModel> aModel,
                  std::shared_ptr<PhysicsWorldController> aController);

@@ -260,10 +260,26 @@ void Body::applyMassProperties() {
 void Body::refreshShapes() {
     if (space_ != nullptr) {
         cpSpaceReindexShapesForBody(space_->handle(), body_);
+        wake();
         return;
     }
     for (auto& slot : slots_) {
         cpShapeCacheBB(slot->shape);
+    }
+}
+
+bool Body::asleep() const {
+    return space_ != nullptr && cpBodyIsSleeping(body_) != cpFalse;
+}
+
+void Body::wake() {
+    if (space_ == nullptr) {
+        return;
+    }
+    if (dynamicInEngine()) {
+        cpBodyActivate(body_);
+    } else {
+        space_->wakeAround(*this);
     }
 }
 
@@ -308,6 +324,7 @@ bool Body::setVelocity(Vec2 velocity) {
     }
     if (type_ != BodyType::Static && !movementLocked_) {
         cpBodySetVelocity(body_, cp(velocity));
+        wake();
     }
     return true;
 }
@@ -324,6 +341,7 @@ bool Body::setAngularVelocity(double radiansPerSecond) {
     }
     if (type_ != BodyType::Static && !movementLocked_ && !rotationLocked_) {
         cpBodySetAngularVelocity(body_, radiansPerSecond);
+        wake();
     }
     return true;
 }
@@ -373,6 +391,7 @@ bool Body::setMass(double mass) {
     }
     massOverride_ = mass;
     applyMassProperties();
+    wake();
     return true;
 }
 
@@ -400,6 +419,7 @@ bool Body::applyImpulseAt(Vec2 impulse, Vec2 worldPoint) {
         return false;
     }
     cpBodyApplyImpulseAtWorldPoint(body_, cp(impulse), cp(worldPoint));
+    wake();
     return true;
 }
 
@@ -418,6 +438,7 @@ bool Body::applyForceAt(Vec2 force, Vec2 worldPoint) {
     force_ = nextForce;
     torque_ = nextTorque;
     hasForce_ = true;
+    wake();
     return true;
 }
 
@@ -427,6 +448,7 @@ void Body::setRotationLocked(bool locked) {
         cpBodySetAngularVelocity(body_, 0.0);
     }
     applyMassProperties();
+    wake();
 }
 
 void Body::setMovementLocked(bool locked) {
@@ -467,6 +489,7 @@ bool Body::setSpinKeptPerSecond(double kept) {
 void Body::syncVelocityUpdate() {
     const bool own = !gravityEnabled_ || velocityKept_ != 1.0 || spinKept_ != 1.0;
     cpBodySetVelocityUpdateFunc(body_, own ? updateOwnVelocity : cpBodyUpdateVelocity);
+    wake();
 }
 
 std::vector<std::shared_ptr<Joint>> Body::joints() const {

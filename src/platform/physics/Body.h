@@ -100,6 +100,8 @@ class Body : public std::enable_shared_from_this<Body> {
     double spinKeptPerSecond() const { return spinKept_; }
 
     Space* space() const { return space_; }
+    // Whether the body rests asleep in its space (Space::setSleepTime).
+    bool asleep() const;
     // The joints attached to this body that are in its space, switched off or not.
     std::vector<std::shared_ptr<Joint>> joints() const;
     // The contacts of the last step: every body this one touched during it, collisions and sensor overlaps,
@@ -144,6 +146,8 @@ class Body : public std::enable_shared_from_this<Body> {
     void computeMassProperties();
     void applyMassProperties();
     void refreshShapes();
+    // Ends the sleep of this body's group (of the bodies resting on it, for a static body) after a change.
+    void wake();
     bool dynamicInEngine() const;
     void syncVelocityUpdate();
 

@@ -82,6 +82,8 @@ void Joint::sync() {
         }
     }
     acting_ = act;
+    a_->wake();
+    b_->wake();
 }
 
 }  // namespace platform::physics

@@ -103,6 +103,18 @@ Space::~Space() {
     cpSpaceFree(space_);
 }
 
+void Space::setSleepTime(double seconds) {
+    sleepTime_ = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+    cpSpaceSetSleepTimeThreshold(space_, sleepTime_ > 0.0 ? sleepTime_ : INFINITY);
+    if (sleepTime_ <= 0.0) {
+        for (auto& body : bodies_) {
+            if (cpBodyGetType(body->body_) == CP_BODY_TYPE_DYNAMIC) {
+                cpBodyActivate(body->body_);
+            }
+        }
+    }
+}
+
 int Space::iterations() const {
     return cpSpaceGetIterations(space_);
 }
@@ -131,6 +143,7 @@ bool Space::step(double dt, int substeps) {
         Diagnostics::warn("Space.step: " + std::to_string(substeps) + " substeps counted as 1");
         substeps = 1;
     }
+    carryRestingContacts();
     beginContacts();
     const double part = dt / substeps;
     for (int i = 0; i < substeps; ++i) {
@@ -279,7 +292,57 @@ void Space::record(Body* a, Body* b, ContactKind kind) {
     raw_.push_back({a, b, kind});
 }
 
+void Space::carryRestingContacts() {
+    carried_.clear();
+    if (sleepTime_ <= 0.0) {
+        return;
+    }
+    auto resting = [this](const Body& body) {
+        return body.space_ == this &&
+               (body.type_ == BodyType::Static || cpBodyIsSleeping(body.body_) != cpFalse);
+    };
+    for (auto& body : bodies_) {
+        if (cpBodyIsSleeping(body->body_) == cpFalse) {
+            continue;
+        }
+        for (const Contact& contact : body->contacts_) {
+            if (resting(*contact.other)) {
+                carried_.push_back({body.get(), contact.other.get(), contact.kind});
+            }
+        }
+    }
+}
+
+void Space::wakeAround(Body& body) {
+    if (sleepTime_ <= 0.0 || body.space_ != this || cpBodyGetType(body.body_) != CP_BODY_TYPE_STATIC) {
+        return;
+    }
+    cpBodyActivateStatic(body.body_, nullptr);
+    std::vector<cpBody*> sleepers;
+    for (const auto& slot : body.slots_) {
+        cpSpaceBBQuery(
+            space_, cpShapeGetBB(slot->shape), CP_SHAPE_FILTER_ALL,
+            [](cpShape* shape, void* data) {
+                cpBody* other = cpShapeGetBody(shape);
+                if (cpBodyIsSleeping(other) != cpFalse) {
+                    static_cast<std::vector<cpBody*>*>(data)->push_back(other);
+                }
+            },
+            &sleepers);
+    }
+    for (cpBody* sleeper : sleepers) {
+        cpBodyActivate(sleeper);
+    }
+}
+
 void Space::finishContacts() {
+    // Pairs carried over that the step found anyway are kept once (record drops the second).
+    for (const RawContact& contact : carried_) {
+        if (contact.a->space_ == this && contact.b->space_ == this) {
+            record(contact.a, contact.b, contact.kind);
+        }
+    }
+    carried_.clear();
     for (const RawContact& contact : raw_) {
         if (contact.a->type_ != BodyType::Static || staticContactLists_) {
             contact.a->contacts_.push_back({contact.b->shared_from_this(), contact.kind});

@@ -46,6 +46,15 @@ class Space {
     int iterations() const;
     void setIterations(int iterations);
 
+    // Resting bodies sleep: a group of touching or joined dynamic bodies that has moved slower than the idle
+    // speed for `seconds` is left out of the solver and the collision search until something wakes it: a
+    // collision with an awake body, a change to one of its bodies or joints through the adapter (position,
+    // velocity, impulse, force, shapes, type, gravity), a static body moved, reshaped or taken away where
+    // it rests. A sleeping body keeps reporting the contacts it rests in. 0 or less (the default) keeps
+    // every body awake. A body counts as resting below a speed of gravity times the substep.
+    void setSleepTime(double seconds);
+    double sleepTime() const { return sleepTime_; }
+
     // Advances the space by dt seconds in `substeps` equal parts, recording contacts over all of them (each
     // pair once). A dt that is not a positive finite number skips the step with a log line and returns
     // false; fewer than one substep counts as one.
@@ -94,6 +103,11 @@ class Space {
     void record(Body* a, Body* b, ContactKind kind);
     // Before each substep: pending forces, bodies whose next place would not be finite, fast bodies.
     void prepareSubstep(double dt);
+    // The contacts of bodies that sleep at the start of a step with bodies that cannot touch them anew in
+    // it (static or sleeping): the engine leaves such pairs out, so they are carried over.
+    void carryRestingContacts();
+    // Wakes the sleeping bodies resting on a static body or overlapping its shapes.
+    void wakeAround(Body& body);
     void sweep(Body& body, double dt);
 
     static unsigned char preSolve(cpArbiter* arbiter, cpSpace* space, void* data);
@@ -108,6 +122,8 @@ class Space {
     // Bodies taken out since the last step: their contact lists stay readable until the next step.
     std::vector<std::shared_ptr<Body>> retired_;
     std::vector<RawContact> raw_;
+    std::vector<RawContact> carried_;
+    double sleepTime_ = 0.0;
     bool staticContactLists_ = false;
 };
 

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "PhysicsTestSupport.h"
+#include "platform/physics/PivotJoint.h"
+
+namespace {
+
+using namespace physics_test;
+
+// A static floor from (0, 200) to (400, 220), a 20 x 20 box resting on it, a second box on the first, and a
+// static sensor around the lower box; bodies sleep after half a second of rest.
+struct Sleepers {
+    Space space;
+    std::shared_ptr<Body> floor = makeBody(BodyType::Static, Shape::box(400, 20), {0, 200});
+    std::shared_ptr<Body> box = makeBody(BodyType::Dynamic, Shape::box(20, 20), {100, 180});
+    std::shared_ptr<Body> top = makeBody(BodyType::Dynamic, Shape::box(20, 20), {100, 160});
+    std::shared_ptr<Body> sensor = makeBody(BodyType::Static, Shape::box(60, 30).asSensor(), {80, 175});
+
+    Sleepers() {
+        space.setSleepTime(0.5);
+        space.add(floor);
+        space.add(box);
+        space.add(top);
+        space.add(sensor);
+    }
+
+    // Steps until both boxes sleep; false if they are still awake after five seconds.
+    bool settle() {
+        for (int tick = 0; tick < 300; ++tick) {
+            space.step(kTick, 2);
+            if (box->asleep() && top->asleep()) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST(Sleep, RestingBodiesSleepAndKeepReportingTheContactsTheyRestIn) {
+    Sleepers scene;
+    ASSERT_TRUE(scene.settle());
+    const Vec2 at = scene.box->position();
+    for (int tick = 0; tick < 60; ++tick) {
+        ASSERT_TRUE(scene.space.step(kTick, 2));
+        ASSERT_TRUE(scene.box->asleep());
+        ASSERT_TRUE(touches(*scene.box, *scene.floor, ContactKind::Collision)) << "tick " << tick;
+        ASSERT_TRUE(touches(*scene.box, *scene.sensor, ContactKind::Sensor)) << "tick " << tick;
+        ASSERT_TRUE(touches(*scene.box, *scene.top, ContactKind::Collision)) << "tick " << tick;
+        ASSERT_TRUE(touches(*scene.top, *scene.box, ContactKind::Collision)) << "tick " << tick;
+        ASSERT_EQ(scene.box->contacts().size(), 3u) << "each pair once";
+        ASSERT_EQ(scene.top->contacts().size(), 1u);
+        ASSERT_TRUE(scene.floor->contacts().empty()) << "static bodies keep no list by default";
+    }
+    EXPECT_EQ(scene.box->position(), at);
+}
+
+TEST(Sleep, StaticListsGetTheContactsOfSleepingBodiesToo) {
+    Sleepers scene;
+    scene.space.setStaticContactLists(true);
+    ASSERT_TRUE(scene.settle());
+    run(scene.space, 10, 2);
+    EXPECT_TRUE(touches(*scene.floor, *scene.box, ContactKind::Collision));
+    EXPECT_TRUE(touches(*scene.sensor, *scene.box, ContactKind::Sensor));
+    EXPECT_EQ(scene.floor->contacts().size(), 1u);
+}
+
+TEST(Sleep, AnAwakeSensorStillFindsASleepingBodyOnce) {
+    Sleepers scene;
+    ASSERT_TRUE(scene.settle());
+    auto probe = makeBody(BodyType::Kinematic, Shape::circle(15).asSensor(), {110, 170});
+    scene.space.add(probe);
+    run(scene.space, 10, 2);
+    EXPECT_TRUE(scene.box->asleep()) << "a sensor overlap does not wake";
+    EXPECT_TRUE(touches(*scene.box, *probe, ContactKind::Sensor));
+    EXPECT_EQ(scene.box->contacts().size(), 4u);
+    EXPECT_EQ(probe->contacts().size(), 2u) << "both boxes, each once";
+}
+
+// Each change made through the adapter wakes the sleeping pile; the boxes then move again or at least
+// leave their sleep.
+struct Waker {
+    const char* name;
+    std::function<void(Sleepers&)> change;
+    bool moves;  // whether the lower box leaves its place within a second
+};
+
+class SleepWakes : public ::testing::TestWithParam<Waker> {};
+
+TEST_P(SleepWakes, AChangeWakesTheBodiesItConcerns) {
+    Sleepers scene;
+    ASSERT_TRUE(scene.settle());
+    const Vec2 at = scene.box->position();
+    GetParam().change(scene);
+    scene.space.step(kTick, 2);
+    EXPECT_FALSE(scene.box->asleep());
+    EXPECT_FALSE(scene.top->asleep()) << "the whole resting group wakes";
+    if (GetParam().moves) {
+        run(scene.space, 60, 2);
+        EXPECT_GT(std::abs(scene.box->position().x - at.x) + std::abs(scene.box->position().y - at.y), 5.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SleepWakes,
+    ::testing::Values(
+        Waker{"impulse",
+              [](Sleepers& s) {
+                  s.box->applyImpulse({0, -200});
+              },
+              true},
+        Waker{"force",
+              [](Sleepers& s) {
+                  s.box->applyForce({30000, 0});
+              },
+              true},
+        Waker{"velocity",
+              [](Sleepers& s) {
+                  s.box->setVelocity({100, 0});
+              },
+              true},
+        Waker{"position",
+              [](Sleepers& s) {
+                  s.box->setPosition({100, 100});
+              },
+              true},
+        Waker{"gravity_off", [](Sleepers& s) { s.top->setGravityEnabled(false); }, false},
+        Waker{"floor_removed", [](Sleepers& s) { s.space.remove(s.floor); }, true},
+        Waker{"floor_moved",
+              [](Sleepers& s) {
+                  s.floor->setPosition({0, 300});
+              },
+              true},
+        Waker{"floor_reshaped", [](Sleepers& s) { s.floor->replaceShapes({Shape::box(40, 20)}); }, true},
+        Waker{"floor_turned_dynamic", [](Sleepers& s) { s.floor->setType(BodyType::Dynamic); }, true},
+        Waker{"static_block_dropped_on_them",
+              [](Sleepers& s) {
+                  s.space.add(makeBody(BodyType::Static, Shape::box(20, 20), {110, 150}));
+              },
+              true},
+        Waker{"joint_added",
+              [](Sleepers& s) {
+                  s.space.add(PivotJoint::create(s.box, s.space.worldBody(), {10, 10}, {300, 190}));
+              },
+              true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sleep, AnAwakeBodyLandingOnASleepingOneWakesIt) {
+    Sleepers scene;
+    ASSERT_TRUE(scene.settle());
+    auto ball = makeBody(BodyType::Dynamic, Shape::circle(8), {110, 60});
+    scene.space.add(ball);
+    bool woke = false;
+    for (int tick = 0; tick < 60 && !woke; ++tick) {
+        scene.space.step(kTick, 2);
+        woke = !scene.top->asleep();
+    }
+    EXPECT_TRUE(woke);
+    EXPECT_TRUE(touches(*ball, *scene.top, ContactKind::Collision));
+}
+
+TEST(Sleep, SwitchedOffNothingSleepsAndSleepersWake) {
+    Sleepers scene;
+    ASSERT_TRUE(scene.settle());
+    scene.space.setSleepTime(0);
+    EXPECT_FALSE(scene.box->asleep());
+    run(scene.space, 120, 2);
+    EXPECT_FALSE(scene.box->asleep());
+    EXPECT_FALSE(scene.top->asleep());
+    EXPECT_TRUE(touches(*scene.box, *scene.floor, ContactKind::Collision));
+
+    Space plain;
+    EXPECT_EQ(plain.sleepTime(), 0.0);
+}
+
+TEST(Sleep, PlaysWithSleepingBodiesAreDeterministic) {
+    auto play = [] {
+        Sleepers scene;
+        scene.settle();
+        run(scene.space, 30, 2);
+        scene.box->applyImpulse({150, -300});
+        run(scene.space, 200, 2);
+        return std::make_pair(scene.box->position(), scene.top->position());
+    };
+    EXPECT_EQ(play(), play());
+}
+
+}  // namespace
