@@ -57,11 +57,12 @@ void FactoryMethodCreation::eraseAt(std::size_t index) {
 
 void FactoryMethodCreation::deliver(const std::string& name, const NotificationBody& body) {
     FactoryCenter::DeliveryScope scope(front_);
+    // One notification for every receiver: it cannot be changed through INotification.
+    const Notification notification(name, body);
     for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
         std::shared_ptr<IAppValue> receiver = arrObjects_[i];
         if (!receiver)
             continue;
-        Notification notification(name, body);
         receiver->handleNotification(notification);
     }
 }

@@ -187,7 +187,8 @@ void PhysicsWorld::update() {
                 body->setVelocity({brake(v.x, dt), brake(v.y, dt)});
             }
         }
-        const auto contacts = body->contacts();
+        // Reactions may change the space but not this list: it is rebuilt by the next step only.
+        const auto& contacts = body->contacts();
         if (contacts.empty())
             continue;
         // The body's element is looked up once for all its contacts.
