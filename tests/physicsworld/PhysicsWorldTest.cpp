@@ -172,6 +172,32 @@ TEST_F(PhysicsWorldTest, RemovalTwiceThenClearThenRemovalAgainLeavesNoJoint) {
     EXPECT_TRUE(world->space()->bodies().empty());
 }
 
+// The solver takes many passes only while a joint holds bodies together; without one it takes few. A
+// resting body falls asleep and still reports the floor it rests on.
+TEST_F(PhysicsWorldTest, SolverPassesFollowTheJointsAndRestingBodiesSleepOnTheirContacts) {
+    floor();
+    auto a = add(record("rect", BodyType::Dynamic, 100, 820, 40, 40));
+    auto b = add(record("rect", BodyType::Dynamic, 200, 820, 40, 40));
+    auto ba = a->arrBodies().front();
+    auto bb = b->arrBodies().front();
+    tick();
+    EXPECT_EQ(world->space()->iterations(), PhysicsWorld::CONTACT_ITERATIONS);
+    auto joint = physics::PivotJoint::create(ba, bb, Vec2{40, 20}, Vec2{-60, 20});
+    ASSERT_TRUE(joint);
+    model->dispatch(GameEvents::ADD_PHYSIC_OBJECT_TO_SPACE, std::shared_ptr<physics::Joint>(joint));
+    tick();
+    EXPECT_EQ(world->space()->iterations(), PhysicsWorld::SOLVER_ITERATIONS);
+    joint->setEnabled(false);
+    tick();
+    EXPECT_EQ(world->space()->iterations(), PhysicsWorld::CONTACT_ITERATIONS);
+
+    tick(static_cast<int>(PhysicsWorld::SLEEP_TIME * 60) + 60);
+    ASSERT_TRUE(ba->asleep());
+    ASSERT_EQ(ba->contacts().size(), 1u);
+    EXPECT_EQ(ba->contacts().front().kind, physics::ContactKind::Collision);
+    EXPECT_EQ(ba->contacts().front().other->type(), BodyType::Static);
+}
+
 // A touch on an element runs its touch action on every body of it under the finger; two touches at once
 // or a touch beside it do nothing; a swipe releases rope-like bodies within 35 units.
 TEST_F(PhysicsWorldTest, ATouchFindsTheElementUnderItAndOnlySingleTouchesCount) {

@@ -91,6 +91,9 @@ bool Body::dynamicInEngine() const {
 void Body::syncEngineType() {
     const auto wanted = static_cast<cpBodyType>(engineType());
     if (cpBodyGetType(body_) != wanted) {
+        // The bodies sleeping on a static body wake while it is still static: the engine does not wake them
+        // when the type changes.
+        wake();
         cpBodySetType(body_, wanted);
     }
     if (wanted != CP_BODY_TYPE_DYNAMIC && (wanted == CP_BODY_TYPE_STATIC || movementLocked_)) {

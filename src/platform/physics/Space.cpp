@@ -234,6 +234,10 @@ void Space::remove(const std::shared_ptr<Joint>& joint) {
     eraseOne(joints_, keep);
 }
 
+bool Space::hasActingJoints() const {
+    return std::any_of(joints_.begin(), joints_.end(), [](const auto& joint) { return joint->acting_; });
+}
+
 bool Space::contains(const Body& body) const {
     return body.space_ == this;
 }

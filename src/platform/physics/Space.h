@@ -65,6 +65,8 @@ class Space {
     void remove(const std::shared_ptr<Body>& body);
     void add(const std::shared_ptr<Joint>& joint);
     void remove(const std::shared_ptr<Joint>& joint);
+    // Whether a joint in the space holds bodies together now (one that is in and switched on).
+    bool hasActingJoints() const;
     bool contains(const Body& body) const;
     bool contains(const Joint& joint) const;
 

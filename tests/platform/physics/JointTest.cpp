@@ -97,6 +97,27 @@ TEST(Joints, JointsComeAndGoAnyNumberOfTimesWithoutAborting) {
     EXPECT_EQ(chain.upper->joints().size(), 2u);
 }
 
+TEST(Joints, TheSpaceKnowsWhetherAJointActs) {
+    Space space;
+    auto wall = makeBody(BodyType::Static, Shape::box(10, 10), {0, 0});
+    auto ball = makeBody(BodyType::Dynamic, Shape::circle(5), {50, 0});
+    space.add(wall);
+    space.add(ball);
+    EXPECT_FALSE(space.hasActingJoints());
+    auto link = DistanceJoint::create(wall, ball, {}, {}, 0, 60);
+    space.add(link);
+    EXPECT_TRUE(space.hasActingJoints());
+    link->setEnabled(false);
+    EXPECT_FALSE(space.hasActingJoints()) << "switched off";
+    link->setEnabled(true);
+    ball->setType(BodyType::Static);
+    EXPECT_FALSE(space.hasActingJoints()) << "between two bodies that cannot move";
+    ball->setType(BodyType::Dynamic);
+    EXPECT_TRUE(space.hasActingJoints());
+    space.remove(link);
+    EXPECT_FALSE(space.hasActingJoints());
+}
+
 TEST(Joints, RemovingABodyTakesItsJointsOutAndTwiceChangesNothing) {
     Chain chain;
     run(chain.space, 10);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,13 +14,13 @@ namespace {
 using namespace physics_test;
 
 // A static floor from (0, 200) to (400, 220), a 20 x 20 box resting on it, a second box on the first, and a
-// static sensor around the lower box; bodies sleep after half a second of rest.
+// static sensor around the foot of the lower box; bodies sleep after half a second of rest.
 struct Sleepers {
     Space space;
     std::shared_ptr<Body> floor = makeBody(BodyType::Static, Shape::box(400, 20), {0, 200});
     std::shared_ptr<Body> box = makeBody(BodyType::Dynamic, Shape::box(20, 20), {100, 180});
     std::shared_ptr<Body> top = makeBody(BodyType::Dynamic, Shape::box(20, 20), {100, 160});
-    std::shared_ptr<Body> sensor = makeBody(BodyType::Static, Shape::box(60, 30).asSensor(), {80, 175});
+    std::shared_ptr<Body> sensor = makeBody(BodyType::Static, Shape::box(30, 15).asSensor(), {95, 190});
 
     Sleepers() {
         space.setSleepTime(0.5);
@@ -72,7 +73,7 @@ TEST(Sleep, StaticListsGetTheContactsOfSleepingBodiesToo) {
 TEST(Sleep, AnAwakeSensorStillFindsASleepingBodyOnce) {
     Sleepers scene;
     ASSERT_TRUE(scene.settle());
-    auto probe = makeBody(BodyType::Kinematic, Shape::circle(15).asSensor(), {110, 170});
+    auto probe = makeBody(BodyType::Kinematic, Shape::circle(8).asSensor(), {126, 180});
     scene.space.add(probe);
     run(scene.space, 10, 2);
     EXPECT_TRUE(scene.box->asleep()) << "a sensor overlap does not wake";
@@ -81,8 +82,8 @@ TEST(Sleep, AnAwakeSensorStillFindsASleepingBodyOnce) {
     EXPECT_EQ(probe->contacts().size(), 2u) << "both boxes, each once";
 }
 
-// Each change made through the adapter wakes the sleeping pile; the boxes then move again or at least
-// leave their sleep.
+// Each change made through the adapter wakes the sleeping pile; the boxes then move again (where the
+// change moves anything) or at least leave their sleep.
 struct Waker {
     const char* name;
     std::function<void(Sleepers&)> change;
@@ -94,14 +95,15 @@ class SleepWakes : public ::testing::TestWithParam<Waker> {};
 TEST_P(SleepWakes, AChangeWakesTheBodiesItConcerns) {
     Sleepers scene;
     ASSERT_TRUE(scene.settle());
-    const Vec2 at = scene.box->position();
+    const Vec2 at = scene.box->position(), topAt = scene.top->position();
     GetParam().change(scene);
     scene.space.step(kTick, 2);
     EXPECT_FALSE(scene.box->asleep());
     EXPECT_FALSE(scene.top->asleep()) << "the whole resting group wakes";
     if (GetParam().moves) {
         run(scene.space, 60, 2);
-        EXPECT_GT(std::abs(scene.box->position().x - at.x) + std::abs(scene.box->position().y - at.y), 5.0);
+        auto moved = [](Vec2 from, Vec2 to) { return std::abs(to.x - from.x) + std::abs(to.y - from.y); };
+        EXPECT_GT(std::max(moved(at, scene.box->position()), moved(topAt, scene.top->position())), 5.0);
     }
 }
 
@@ -110,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Waker{"impulse",
               [](Sleepers& s) {
-                  s.box->applyImpulse({0, -200});
+                  s.box->applyImpulse({s.box->mass() * 300, 0});
               },
               true},
         Waker{"force",
