@@ -292,9 +292,14 @@ bool FactoryView::isSafeOutOfStage(IAppValue& obj) const {
 }
 
 bool FactoryView::isBombElementExists() const {
+    // Asked after every removal (a cut rope removes each of its pieces): the registered views' kinds are
+    // looked up, not cast again.
     for (const auto& entry : arrObjects_) {
-        auto* element = dynamic_cast<ILevelElement*>(entry.get());
-        auto* object = dynamic_cast<AbstractGameObject*>(entry.get());
+        auto kinds = kinds_.find(entry.get());
+        auto* element =
+            kinds != kinds_.end() ? kinds->second.element : dynamic_cast<ILevelElement*>(entry.get());
+        auto* object =
+            kinds != kinds_.end() ? kinds->second.object : dynamic_cast<AbstractGameObject*>(entry.get());
         if (!element || !object)
             continue;
         if (element->explActiveted())
