@@ -26,7 +26,10 @@ endfunction()
 tb_web_library(SDL2::SDL2 LIBS SDL2 INCLUDES . SDL2)
 tb_web_library(SDL2_image::SDL2_image LIBS SDL2_image png16 z INCLUDES . SDL2 LINK SDL2::SDL2)
 tb_web_library(SDL2_ttf::SDL2_ttf LIBS SDL2_ttf freetype INCLUDES . SDL2 LINK SDL2::SDL2)
-tb_web_library(SDL2_mixer::SDL2_mixer LIBS SDL2_mixer INCLUDES . SDL2 LINK SDL2::SDL2)
+# libvorbisfile decodes the Ogg Vorbis sounds, for the sound system's own streams and decodes as for
+# SDL_mixer's loader.
+tb_web_library(PkgConfig::VORBISFILE LIBS vorbisfile vorbis ogg INCLUDES .)
+tb_web_library(SDL2_mixer::SDL2_mixer LIBS SDL2_mixer INCLUDES . SDL2 LINK SDL2::SDL2 PkgConfig::VORBISFILE)
 tb_web_library(pugixml::pugixml LIBS pugixml INCLUDES .)
 tb_web_library(nlohmann_json::nlohmann_json INCLUDES .)
 tb_web_library(deps_chipmunk LIBS chipmunk INCLUDES .)

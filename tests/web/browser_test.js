@@ -6,6 +6,9 @@
 //   intro           the page starts, the portal stand-in is asked to init, and the intro's picture is on
 //                   the canvas (screenshot pixels probed at design coordinates);
 //   audio           the page's audio is suspended until the first click and runs after it;
+//   music           once the audio runs, the intro's music track (streamed from its Ogg file as it plays)
+//                   sounds without a break: the peak of every buffer the page's audio callback fills over
+//                   a few seconds, read off SDL's audio node; and no sound failed to load or play;
 //   stores-reload   the stores the game wrote reach IndexedDB; after a reload of the page the game finds
 //                   them: a value the test put into a store before the reload is still there, and the game
 //                   did not start over with an empty store;
@@ -79,6 +82,9 @@ function goldPixels(picture, x0, y0, x1, y1) {
 // The grid items of levels 1 and 2 of a house.
 const GRID_ITEM = [gridItem(1), gridItem(2)];
 
+// How long the music case listens to the page's audio.
+const MUSIC_SAMPLE_MS = 4000;
+
 async function main() {
   const server = await start(pageDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -124,6 +130,39 @@ async function main() {
       record('audio', problems.length === 0, problems.join('; '));
     } catch (e) {
       record('audio', false, e.message);
+    }
+
+    // --- music --------------------------------------------------------------------------------------
+    // The intro plays the menu music; effects are short, so only the music fills every buffer for seconds.
+    try {
+      if (!introOk) throw new Error('the page did not start');
+      await page.evaluate(() => {
+        const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+        if (!node) throw new Error('SDL has no audio node');
+        const fill = node.onaudioprocess;
+        window.tbAudioPeaks = [];
+        node.onaudioprocess = function (e) {
+          fill.call(this, e);
+          let peak = 0;
+          for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c) {
+            for (const v of e.outputBuffer.getChannelData(c)) peak = Math.max(peak, Math.abs(v));
+          }
+          window.tbAudioPeaks.push(peak);
+        };
+      });
+      await sleep(MUSIC_SAMPLE_MS);
+      const peaks = await page.evaluate(() => window.tbAudioPeaks);
+      const problems = [];
+      // The page's buffers hold 1024 frames at 44.1 kHz or 48 kHz: about 43 a second.
+      const expected = (MUSIC_SAMPLE_MS / 1000) * 40;
+      if (peaks.length < expected / 2) problems.push(`only ${peaks.length} audio buffers in ${MUSIC_SAMPLE_MS} ms`);
+      const quiet = peaks.filter((p) => p < 0.01).length;
+      if (quiet > peaks.length * 0.05) problems.push(`${quiet} of ${peaks.length} audio buffers silent`);
+      const failed = log.filter((l) => /Cannot (load|play) sound|Cannot play '|Sound is not loaded/.test(l));
+      if (failed.length) problems.push(failed.join('; '));
+      record('music', problems.length === 0, problems.join('; '));
+    } catch (e) {
+      record('music', false, e.message);
     }
 
     // --- stores-reload ------------------------------------------------------------------------------

@@ -12,7 +12,7 @@ namespace platform {
 // `channels` interleaved: a mono file is spread to both sides of a stereo mixer). Safe on any thread: it
 // touches no mixer state and logs nothing. Nullopt, with `why`, when the file cannot be read or decoded,
 // when its rate is not `rate` (the mixer's own loader converts such files), or where the decoder is not
-// built in (the web build).
+// built in (a build without libvorbisfile).
 std::optional<std::vector<std::uint8_t>> decodeOggVorbis(const std::string& path, int rate, int channels,
                                                          std::string& why);
 

@@ -110,8 +110,7 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound
     Mix_Volume(index, mixVolume(channel->volume_));
     setPanning(index, channel->pan_);
     if (Mix_PlayChannelTimed(index, &slot.chunk, options.loops < 0 ? -1 : options.loops, ticks) < 0) {
-        log("sound", "Cannot play '" + sound->source() + "': " + Mix_GetError());
-        release(index);
+        failedStart(index);
         return nullptr;
     }
     slot.channel = channel;
@@ -149,7 +148,7 @@ std::shared_ptr<SoundChannel> SoundMixer::playStreamed(const std::shared_ptr<con
         if (chunks < INT_MAX)
             passes = static_cast<int>(chunks) - 1;
     }
-    // Effects of an earlier play that did not start are cleared: the stream must come before the panning.
+    // The stream must come before the panning, so the channel starts without effects.
     Mix_UnregisterAllEffects(index);
     Mix_Volume(index, mixVolume(channel->volume_));
     bool started = Mix_RegisterEffect(index, readStream, nullptr, slot.stream.get()) != 0;
@@ -158,9 +157,7 @@ std::shared_ptr<SoundChannel> SoundMixer::playStreamed(const std::shared_ptr<con
         started = Mix_PlayChannel(index, &slot.chunk, passes) >= 0;
     }
     if (!started) {
-        log("sound", "Cannot play '" + sound->source() + "': " + Mix_GetError());
-        Mix_UnregisterAllEffects(index);
-        release(index);
+        failedStart(index);
         return nullptr;
     }
     slot.channel = channel;
@@ -227,6 +224,14 @@ int SoundMixer::acquire() {
     const int index = free_.back();
     free_.pop_back();
     return index;
+}
+
+void SoundMixer::failedStart(int slot) {
+    log("sound", "Cannot play '" + slots_[slot]->sound->source() + "': " + Mix_GetError());
+    // The mixer removes a channel's effects when its play ends; a play that never began must take off
+    // what it registered (the panning, a stream's reader) itself, or the free channel keeps them.
+    Mix_UnregisterAllEffects(slot);
+    release(slot);
 }
 
 void SoundMixer::release(int slot) {

@@ -58,6 +58,8 @@ class SoundMixer : public std::enable_shared_from_this<SoundMixer> {
                                                const SoundPlayOptions& options,
                                                std::shared_ptr<SoundChannel> channel, std::size_t startFrame);
     int acquire();
+    // A taken channel whose play did not start: logged, its effects removed, given back.
+    void failedStart(int slot);
     void release(int slot);
 
     const Clock& clock_;

@@ -13,8 +13,9 @@ namespace platform {
 // passes over the whole sound (negative: until stopped), joined without a gap; after the last pass it reads
 // silence.
 //
-// Opened on the main thread; read by the mixer's thread alone from then on. read() allocates nothing and
-// takes no lock. Where the decoder is not built in (the web build) open() gives null.
+// Opened on the main thread; read by the mixer's thread alone from then on (in the web build the mixer
+// runs in the page's audio callback, on the main thread). read() allocates nothing and takes no lock.
+// Where the decoder is not built in (a build without libvorbisfile) open() gives null.
 class SoundStream {
   public:
     // Null, with `why`, when the file cannot be read or is not at the mixer's rate and channels.

@@ -43,11 +43,11 @@ class SoundSystem {
 
     // Decodes a WAV or OGG file. Null, with a log line, when the file cannot be read or decoded.
     std::shared_ptr<const Sound> load(const std::string& path);
-    // The same, off the main thread where it can be: an Ogg Vorbis file is decoded on a worker thread
-    // straight into the sound's buffer, or, when longer than kStreamLongerThanSeconds, given as a streamed
-    // sound; anything else is decoded by load() on the main thread (so where the Ogg Vorbis decoder is not
-    // built in, the web build, every sound is decoded whole). `done` runs on the main thread from the queue's
-    // drain, never inside this call; not at all when the system is destroyed first.
+    // The same, off the main thread where it can be: an Ogg Vorbis file is decoded by the decode workers
+    // straight into the sound's buffer (in the web build, which has no threads, at once on the main
+    // thread), or, when longer than kStreamLongerThanSeconds, given as a streamed sound; anything else is
+    // decoded by load() on the main thread. `done` runs on the main thread from the queue's drain, never
+    // inside this call; not at all when the system is destroyed first.
     using LoadDone = std::function<void(std::shared_ptr<const Sound>)>;
     void loadLater(const std::string& path, LoadDone done);
 
