@@ -345,7 +345,13 @@ namespace {
 // is mapped on its own (DecodeWorkers sets the allocator's threshold), so it goes back to the system when
 // the main thread frees it instead of staying in the worker's heap.
 constexpr std::size_t kBandBytes = 1u << 20;
+#ifdef __EMSCRIPTEN__
+// The web build decodes on the main thread itself (its decode workers run a job inside run()), so the
+// bands it posts are drained only after the whole picture: waiting for room there would never end.
+constexpr std::size_t kMostBandsPosted = SIZE_MAX;
+#else
 constexpr std::size_t kMostBandsPosted = 3;
+#endif
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
