@@ -222,29 +222,31 @@ std::shared_ptr<Loader::Bytes> readFile(const fs::path& path, std::string& why) 
 
 }  // namespace
 
-void Loader::loadPicture(const std::string& address, PictureDone done) {
+template <typename Result>
+void Loader::startPictureLoad(const std::string& address, std::function<void(Result)> done,
+                              PictureDecode<Result> decode) {
     ++shared_->inFlight;
     const Target target = resolve(address);
     if (target.web) {
         WebRequest web;
         web.address = address;
-        startWeb(web,
-                 [this, address, done = std::move(done), shared = shared_](const WebReply& reply) mutable {
-                     if (!shared->alive)
-                         return;
-                     if (!reply.ok()) {
-                         logFailure(address, reply.error);
-                         finishNow([shared, done = std::move(done)] {
-                             if (!shared->alive)
-                                 return;
-                             --shared->inFlight;
-                             done({});
-                         });
-                         return;
-                     }
-                     queue_.expect();
-                     decodeLater(UINT64_MAX, address, {}, reply.body, std::move(done));
-                 });
+        startWeb(web, [this, address, done = std::move(done), decode = std::move(decode),
+                       shared = shared_](const WebReply& reply) mutable {
+            if (!shared->alive)
+                return;
+            if (!reply.ok()) {
+                logFailure(address, reply.error);
+                finishNow([shared, done = std::move(done)] {
+                    if (!shared->alive)
+                        return;
+                    --shared->inFlight;
+                    done({});
+                });
+                return;
+            }
+            queue_.expect();
+            decode(UINT64_MAX, {}, reply.body, std::move(done));
+        });
         return;
     }
     const std::uint64_t ticket = takeTicket();
@@ -258,7 +260,16 @@ void Loader::loadPicture(const std::string& address, PictureDone done) {
         });
         return;
     }
-    decodeLater(ticket, address, target.path, nullptr, std::move(done));
+    decode(ticket, target.path, nullptr, std::move(done));
+}
+
+void Loader::loadPicture(const std::string& address, PictureDone done) {
+    startPictureLoad<Picture>(address, std::move(done),
+                              [this, address](std::uint64_t ticket, fs::path path,
+                                              std::shared_ptr<const Bytes> bytes, PictureDone done) {
+                                  decodeLater(ticket, address, std::move(path), std::move(bytes),
+                                              std::move(done));
+                              });
 }
 
 void Loader::decodeLater(std::uint64_t ticket, std::string address, fs::path path,
@@ -300,42 +311,13 @@ void Loader::decodeLater(std::uint64_t ticket, std::string address, fs::path pat
 
 void Loader::loadPictureRows(const std::string& address, std::shared_ptr<PictureRows> rows,
                              PictureInRowsDone done) {
-    ++shared_->inFlight;
-    const Target target = resolve(address);
-    if (target.web) {
-        WebRequest web;
-        web.address = address;
-        startWeb(web, [this, address, rows = std::move(rows), done = std::move(done),
-                       shared = shared_](const WebReply& reply) mutable {
-            if (!shared->alive)
-                return;
-            if (!reply.ok()) {
-                logFailure(address, reply.error);
-                finishNow([shared, done = std::move(done)] {
-                    if (!shared->alive)
-                        return;
-                    --shared->inFlight;
-                    done({});
-                });
-                return;
-            }
-            queue_.expect();
-            decodeInBandsLater(UINT64_MAX, address, {}, reply.body, std::move(rows), std::move(done));
-        });
-        return;
-    }
-    const std::uint64_t ticket = takeTicket();
-    if (!target.refused.empty()) {
-        logFailure(address, target.refused);
-        finishInTurn(ticket, [shared = shared_, done = std::move(done)] {
-            if (!shared->alive)
-                return;
-            --shared->inFlight;
-            done({});
-        });
-        return;
-    }
-    decodeInBandsLater(ticket, address, target.path, nullptr, std::move(rows), std::move(done));
+    startPictureLoad<PictureInRows>(address, std::move(done),
+                                    [this, address, rows = std::move(rows)](
+                                        std::uint64_t ticket, fs::path path,
+                                        std::shared_ptr<const Bytes> bytes, PictureInRowsDone done) mutable {
+                                        decodeInBandsLater(ticket, address, std::move(path), std::move(bytes),
+                                                           std::move(rows), std::move(done));
+                                    });
 }
 
 namespace {

@@ -148,6 +148,14 @@ class Loader {
     void decodeInBandsLater(std::uint64_t ticket, std::string address, std::filesystem::path path,
                             std::shared_ptr<const Bytes> bytes, std::shared_ptr<PictureRows> rows,
                             PictureInRowsDone done);
+    // The start every picture load shares: a web address is fetched and a refused path answered with an
+    // empty result (both logged); otherwise, or with the fetched bytes, `decode(ticket, path, bytes, done)`.
+    template <typename Result>
+    using PictureDecode = std::function<void(std::uint64_t, std::filesystem::path,
+                                             std::shared_ptr<const Bytes>, std::function<void(Result)>)>;
+    template <typename Result>
+    void startPictureLoad(const std::string& address, std::function<void(Result)> done,
+                          PictureDecode<Result> decode);
     // A result in the file loads' order, and one outside it (web loads).
     std::uint64_t takeTicket();
     void finishInTurn(std::uint64_t ticket, std::function<void()> task);
