@@ -82,8 +82,10 @@ TEST(GameBinary, WithoutDisplayOrHeadlessItSaysSoInOneLine) {
 TEST(GameBinary, ScreenshotAfterTheIntroOpenedShowsTheIntro) {
     TempDir data;
     const fs::path shot = data.path() / "intro.png";
-    // The intro opens behind its gate within the first hundred frames; by frame 200 the gate is gone.
-    const ProcessRun run = runGame({"--headless", "--frames", "200", "--data-dir",
+    // The intro opens behind its gate within the first hundred frames on a quiet machine; the headless
+    // frames are paced in real time, so on a loaded machine (the sanitiser build, tests side by side) the
+    // start-up takes more of them. By frame 400 the gate is long gone either way.
+    const ProcessRun run = runGame({"--headless", "--frames", "400", "--data-dir",
                                     (data.path() / "saves").string(), "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(shot, std::ios::binary);
