@@ -51,14 +51,18 @@ void FactoryCenter::updateObjects() {
 }
 
 FactoryCenter::DeliveryScope::DeliveryScope(FactoryCenter& front) : front_(front) {
-    ++front_.depth_;
+    front_.enterDelivery();
 }
 
 FactoryCenter::DeliveryScope::~DeliveryScope() {
-    if (--front_.depth_ == 0) {
+    front_.leaveDelivery();
+}
+
+void FactoryCenter::leaveDelivery() {
+    if (--depth_ == 0) {
         // Released outside the walk: a destructor that reaches the bus finds no walk under way.
-        auto kept = std::move(front_.kept_);
-        front_.kept_.clear();
+        auto kept = std::move(kept_);
+        kept_.clear();
     }
 }
 

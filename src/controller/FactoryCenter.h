@@ -47,6 +47,9 @@ class FactoryCenter : public platform::display::EventDispatcher {
       private:
         FactoryCenter& front_;
     };
+    // A delivery (or update) begins and ends; DeliveryScope pairs them.
+    void enterDelivery() { ++depth_; }
+    void leaveDelivery();
     // Keeps an object alive until the outermost delivery has ended (at once released outside one).
     void keepUntilDeliveryEnds(std::shared_ptr<IAppValue> obj);
     bool delivering() const { return depth_ > 0; }

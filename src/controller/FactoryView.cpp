@@ -96,7 +96,8 @@ void FactoryView::removeObjectById(const std::string& id, bool removeFromStage) 
 }
 
 void FactoryView::sendNotification(const std::string& name, const NotificationBody& body) {
-    deliver(name, body);
+    // kinds_ changes together with the list, also while the walk is under way.
+    deliver(name, body, [this](std::size_t i) { return kinds_[i].hears; });
 }
 
 void FactoryView::setElementState(bool enabled) {
@@ -163,6 +164,7 @@ FactoryView::Kinds FactoryView::kindsOf(IAppValue& entry) {
     kinds.object = dynamic_cast<AbstractGameObject*>(&entry);
     kinds.view = dynamic_cast<IViewObject*>(&entry);
     kinds.particle = dynamic_cast<GameParticle*>(&entry);
+    kinds.hears = entry.hearsNotifications();
     return kinds;
 }
 
@@ -177,11 +179,13 @@ void FactoryView::erase(const std::shared_ptr<IAppValue>& entry) {
 void FactoryView::updateObjects() {
     FactoryCenter::DeliveryScope scope(front_);
     for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
+        // A copy: the update may register or remove views, which changes the table.
+        const Kinds kinds = kinds_[i];
+        if (!kinds.element && !kinds.particle)
+            continue;
         std::shared_ptr<IAppValue> entry = arrObjects_[i];
         if (!entry)
             continue;
-        // A copy: the update may register or remove views, which changes the table.
-        const Kinds kinds = kinds_[i];
         if (kinds.element)
             updateLevelElement(entry, kinds);
         else if (kinds.particle)

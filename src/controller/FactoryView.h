@@ -51,6 +51,8 @@ class FactoryView : public FactoryMethodCreation {
         AbstractGameObject* object = nullptr;
         IViewObject* view = nullptr;
         GameParticle* particle = nullptr;
+        // Whether it hears notifications at all (a rope piece does not).
+        bool hears = true;
     };
     static Kinds kindsOf(IAppValue& entry);
     // Takes the view out of the list and forgets its kinds.
