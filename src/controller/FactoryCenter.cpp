@@ -50,22 +50,6 @@ void FactoryCenter::updateObjects() {
     controller_.updateObjects();
 }
 
-FactoryCenter::DeliveryScope::DeliveryScope(FactoryCenter& front) : front_(front) {
-    front_.enterDelivery();
-}
-
-FactoryCenter::DeliveryScope::~DeliveryScope() {
-    front_.leaveDelivery();
-}
-
-void FactoryCenter::leaveDelivery() {
-    if (--depth_ == 0) {
-        // Released outside the walk: a destructor that reaches the bus finds no walk under way.
-        auto kept = std::move(kept_);
-        kept_.clear();
-    }
-}
-
 void FactoryCenter::keepUntilDeliveryEnds(std::shared_ptr<IAppValue> obj) {
     if (depth_ > 0 && obj)
         kept_.push_back(std::move(obj));

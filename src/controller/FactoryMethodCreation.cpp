@@ -53,11 +53,3 @@ void FactoryMethodCreation::eraseAt(std::size_t index) {
     front_.keepUntilDeliveryEnds(arrObjects_[index]);
     arrObjects_.erase(arrObjects_.begin() + static_cast<std::ptrdiff_t>(index));
 }
-
-FactoryMethodCreation::Delivery::Delivery(FactoryCenter& front) : front_(front) {
-    front_.enterDelivery();
-}
-
-FactoryMethodCreation::Delivery::~Delivery() {
-    front_.leaveDelivery();
-}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/DeliveryScope.h"
 #include "model/IAppValue.h"
 #include "model/Notification.h"
 #include "model/NotificationBody.h"
@@ -52,7 +53,7 @@ class FactoryMethodCreation {
     // The same, passing over each entry for whose index `hears` is false.
     template <typename Hears>
     void deliver(const std::string& name, const NotificationBody& body, Hears&& hears) {
-        const Delivery delivery(front_);
+        const DeliveryScope scope(front_);
         // One notification for every receiver: it cannot be changed through INotification.
         const Notification notification(name, body);
         for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
@@ -67,18 +68,6 @@ class FactoryMethodCreation {
     void eraseAt(std::size_t index);
     // The index of the first occurrence, or npos.
     std::size_t indexOf(const IAppValue* obj) const;
-
-    // A delivery under way on the front while it lives (the front's DeliveryScope).
-    class Delivery {
-      public:
-        explicit Delivery(FactoryCenter& front);
-        ~Delivery();
-        Delivery(const Delivery&) = delete;
-        Delivery& operator=(const Delivery&) = delete;
-
-      private:
-        FactoryCenter& front_;
-    };
 
     FactoryCenter& front_;
     ApplicationFacade& appFacade_;
