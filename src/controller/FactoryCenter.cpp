@@ -50,18 +50,6 @@ void FactoryCenter::updateObjects() {
     controller_.updateObjects();
 }
 
-FactoryCenter::DeliveryScope::DeliveryScope(FactoryCenter& front) : front_(front) {
-    ++front_.depth_;
-}
-
-FactoryCenter::DeliveryScope::~DeliveryScope() {
-    if (--front_.depth_ == 0) {
-        // Released outside the walk: a destructor that reaches the bus finds no walk under way.
-        auto kept = std::move(front_.kept_);
-        front_.kept_.clear();
-    }
-}
-
 void FactoryCenter::keepUntilDeliveryEnds(std::shared_ptr<IAppValue> obj) {
     if (depth_ > 0 && obj)
         kept_.push_back(std::move(obj));

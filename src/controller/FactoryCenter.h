@@ -37,21 +37,14 @@ class FactoryCenter : public platform::display::EventDispatcher {
     FactoryController& controllers() { return controller_; }
 
     // Counts a delivery (or update) under way while it lives.
-    class DeliveryScope {
-      public:
-        explicit DeliveryScope(FactoryCenter& front);
-        ~DeliveryScope();
-        DeliveryScope(const DeliveryScope&) = delete;
-        DeliveryScope& operator=(const DeliveryScope&) = delete;
-
-      private:
-        FactoryCenter& front_;
-    };
+    using DeliveryScope = ::DeliveryScope;
     // Keeps an object alive until the outermost delivery has ended (at once released outside one).
     void keepUntilDeliveryEnds(std::shared_ptr<IAppValue> obj);
     bool delivering() const { return depth_ > 0; }
 
   private:
+    friend class ::DeliveryScope;
+
     FactoryModel model_;
     FactoryView view_;
     FactoryController controller_;

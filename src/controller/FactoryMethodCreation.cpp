@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "controller/FactoryCenter.h"
-#include "model/Notification.h"
 
 namespace {
 [[noreturn]] void abstractMethod(const char* name) {
@@ -53,16 +52,4 @@ void FactoryMethodCreation::eraseAt(std::size_t index) {
         return;
     front_.keepUntilDeliveryEnds(arrObjects_[index]);
     arrObjects_.erase(arrObjects_.begin() + static_cast<std::ptrdiff_t>(index));
-}
-
-void FactoryMethodCreation::deliver(const std::string& name, const NotificationBody& body) {
-    FactoryCenter::DeliveryScope scope(front_);
-    // One notification for every receiver: it cannot be changed through INotification.
-    const Notification notification(name, body);
-    for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
-        std::shared_ptr<IAppValue> receiver = arrObjects_[i];
-        if (!receiver)
-            continue;
-        receiver->handleNotification(notification);
-    }
 }

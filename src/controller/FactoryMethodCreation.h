@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "controller/DeliveryScope.h"
 #include "model/IAppValue.h"
+#include "model/Notification.h"
 #include "model/NotificationBody.h"
 
 class ApplicationFacade;
@@ -45,7 +47,23 @@ class FactoryMethodCreation {
 
   protected:
     // Delivers to every entry by the index walk.
-    void deliver(const std::string& name, const NotificationBody& body);
+    void deliver(const std::string& name, const NotificationBody& body) {
+        deliver(name, body, [](std::size_t) { return true; });
+    }
+    // The same, passing over each entry for whose index `hears` is false.
+    template <typename Hears>
+    void deliver(const std::string& name, const NotificationBody& body, Hears&& hears) {
+        const DeliveryScope scope(front_);
+        // One notification for every receiver: it cannot be changed through INotification.
+        const Notification notification(name, body);
+        for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
+            if (!hears(i))
+                continue;
+            std::shared_ptr<IAppValue> receiver = arrObjects_[i];
+            if (receiver)
+                receiver->handleNotification(notification);
+        }
+    }
     // Takes the entry at the index out of the list (kept alive until the outermost delivery ends).
     void eraseAt(std::size_t index);
     // The index of the first occurrence, or npos.

@@ -34,7 +34,11 @@ std::string lower(std::string s) {
 
 // The `isSafeBlown` value of an object's params: 0 when it is missing.
 double safeBlown(const AbstractGameObject& object) {
-    auto it = object.params().find("isSafeBlown");
+    static const std::string key = "isSafeBlown";
+    const auto& params = object.params();
+    if (params.empty())
+        return 0;
+    auto it = params.find(key);
     if (it == object.params().end())
         return 0;
     return it->second.numberOr(0);
@@ -46,9 +50,8 @@ void FactoryView::addNewObject(std::shared_ptr<IAppValue> obj, platform::display
     auto view = std::dynamic_pointer_cast<IViewObject>(obj);
     if (!view || contains(obj.get()))
         return;
+    kinds_.push_back(kindsOf(*obj));
     arrObjects_.push_back(obj);
-    kinds_.erase(obj.get());
-    kindsOf(obj);
     if (container)
         container->addChild(view->display().shared_from_this());
 }
@@ -93,7 +96,8 @@ void FactoryView::removeObjectById(const std::string& id, bool removeFromStage) 
 }
 
 void FactoryView::sendNotification(const std::string& name, const NotificationBody& body) {
-    deliver(name, body);
+    // kinds_ changes together with the list, also while the walk is under way.
+    deliver(name, body, [this](std::size_t i) { return kinds_[i].hears; });
 }
 
 void FactoryView::setElementState(bool enabled) {
@@ -154,32 +158,34 @@ void FactoryView::cleanPhysicsBodiesInObject(IAppValue& obj) {
     }
 }
 
-const FactoryView::Kinds& FactoryView::kindsOf(const std::shared_ptr<IAppValue>& entry) {
-    auto it = kinds_.find(entry.get());
-    if (it == kinds_.end()) {
-        Kinds kinds;
-        kinds.element = dynamic_cast<ILevelElement*>(entry.get());
-        kinds.object = dynamic_cast<AbstractGameObject*>(entry.get());
-        kinds.view = dynamic_cast<IViewObject*>(entry.get());
-        kinds.particle = dynamic_cast<GameParticle*>(entry.get());
-        it = kinds_.emplace(entry.get(), kinds).first;
-    }
-    return it->second;
+FactoryView::Kinds FactoryView::kindsOf(IAppValue& entry) {
+    Kinds kinds;
+    kinds.element = dynamic_cast<ILevelElement*>(&entry);
+    kinds.object = dynamic_cast<AbstractGameObject*>(&entry);
+    kinds.view = dynamic_cast<IViewObject*>(&entry);
+    kinds.particle = dynamic_cast<GameParticle*>(&entry);
+    kinds.hears = entry.hearsNotifications();
+    return kinds;
 }
 
 void FactoryView::erase(const std::shared_ptr<IAppValue>& entry) {
-    eraseAt(indexOf(entry.get()));
-    kinds_.erase(entry.get());
+    const std::size_t index = indexOf(entry.get());
+    if (index >= arrObjects_.size())
+        return;
+    eraseAt(index);
+    kinds_.erase(kinds_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void FactoryView::updateObjects() {
     FactoryCenter::DeliveryScope scope(front_);
     for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
+        // A copy: the update may register or remove views, which changes the table.
+        const Kinds kinds = kinds_[i];
+        if (!kinds.element && !kinds.particle)
+            continue;
         std::shared_ptr<IAppValue> entry = arrObjects_[i];
         if (!entry)
             continue;
-        // A copy: the update may register or remove views, which changes the table.
-        const Kinds kinds = kindsOf(entry);
         if (kinds.element)
             updateLevelElement(entry, kinds);
         else if (kinds.particle)
@@ -195,9 +201,8 @@ void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, co
     if (!object || !view)
         return;
     ILevelElement& element = *kinds.element;
-    const double rate = object->contentFPS() / GlobalTimer::nativeFrameRate();
 
-    if (safeBlown(*object) == 1 && hasSafeList_) {
+    if (hasSafeList_ && safeBlown(*object) == 1) {
         auto it = std::find_if(arrSafes_.begin(), arrSafes_.end(),
                                [&](const std::weak_ptr<IAppValue>& s) { return s.lock() == entry; });
         if (it != arrSafes_.end())
@@ -213,6 +218,7 @@ void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, co
             element.setFrame(static_cast<int>(std::floor(u * element.frameEnd())));
             element.setPlayFromRandomFrame(false);
         }
+        const double rate = object->contentFPS() / GlobalTimer::nativeFrameRate();
         if (rate < 1) {
             object->setFrameStep(object->frameStep() + rate);
             if (object->frameStep() >= 1) {
@@ -226,7 +232,7 @@ void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, co
 
     // A counter at or past the end counts as the end, so a picture whose counter was set beyond it still
     // ends instead of counting for ever.
-    if (view->content() && element.frameEnd() > 0 && element.frame() >= element.frameEnd()) {
+    if (element.frameEnd() > 0 && element.frame() >= element.frameEnd() && view->content()) {
         if (element.removeOnEndContentFrame()) {
             view->destroy(true);
             return;
@@ -262,6 +268,17 @@ void FactoryView::updateParticle(const std::shared_ptr<IAppValue>& entry, GamePa
 bool FactoryView::isLevelElementOutOfStage(ILevelElement& element, IViewObject& view) const {
     if (!element.needRemoveIfOutOfStage())
         return false;
+    float width = 768, height = 1364;
+    if (auto* stage = view.display().stage()) {
+        width = stage->stageWidth();
+        height = stage->stageHeight();
+    }
+    const float x = view.display().x(), y = view.display().y();
+    const bool beyondRight = x > width + OUT_OF_STAGE_MARGIN, beyondLeft = x < -OUT_OF_STAGE_MARGIN;
+    const bool beyondBot = y > height + OUT_OF_STAGE_MARGIN, beyondTop = y < -OUT_OF_STAGE_MARGIN;
+    // Nearly every element is inside on nearly every tick: the names are read only for one beyond a side.
+    if (!beyondRight && !beyondLeft && !beyondBot && !beyondTop)
+        return false;
     bool top = false, bot = false, left = false, right = false;
     auto exempt = [&](const std::string& id) {
         top = top || hasWord(id, "notCheckTop");
@@ -274,14 +291,7 @@ bool FactoryView::isLevelElementOutOfStage(ILevelElement& element, IViewObject& 
         if (auto root = element.compositeRoot())
             exempt(root->id());
     }
-    float width = 768, height = 1364;
-    if (auto* stage = view.display().stage()) {
-        width = stage->stageWidth();
-        height = stage->stageHeight();
-    }
-    const float x = view.display().x(), y = view.display().y();
-    return (!right && x > width + OUT_OF_STAGE_MARGIN) || (!left && x < -OUT_OF_STAGE_MARGIN) ||
-           (!bot && y > height + OUT_OF_STAGE_MARGIN) || (!top && y < -OUT_OF_STAGE_MARGIN);
+    return (!right && beyondRight) || (!left && beyondLeft) || (!bot && beyondBot) || (!top && beyondTop);
 }
 
 bool FactoryView::isSafeOutOfStage(IAppValue& obj) const {
@@ -294,12 +304,9 @@ bool FactoryView::isSafeOutOfStage(IAppValue& obj) const {
 bool FactoryView::isBombElementExists() const {
     // Asked after every removal (a cut rope removes each of its pieces): the registered views' kinds are
     // looked up, not cast again.
-    for (const auto& entry : arrObjects_) {
-        auto kinds = kinds_.find(entry.get());
-        auto* element =
-            kinds != kinds_.end() ? kinds->second.element : dynamic_cast<ILevelElement*>(entry.get());
-        auto* object =
-            kinds != kinds_.end() ? kinds->second.object : dynamic_cast<AbstractGameObject*>(entry.get());
+    for (const auto& kinds : kinds_) {
+        auto* element = kinds.element;
+        auto* object = kinds.object;
         if (!element || !object)
             continue;
         if (element->explActiveted())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "controller/FactoryMethodCreation.h"
@@ -52,8 +51,10 @@ class FactoryView : public FactoryMethodCreation {
         AbstractGameObject* object = nullptr;
         IViewObject* view = nullptr;
         GameParticle* particle = nullptr;
+        // Whether it hears notifications at all (a rope piece does not).
+        bool hears = true;
     };
-    const Kinds& kindsOf(const std::shared_ptr<IAppValue>& entry);
+    static Kinds kindsOf(IAppValue& entry);
     // Takes the view out of the list and forgets its kinds.
     void erase(const std::shared_ptr<IAppValue>& entry);
 
@@ -66,8 +67,8 @@ class FactoryView : public FactoryMethodCreation {
     void findSafeObjects();
     void announce(const char* type);
 
-    // Keyed by the registered views, each of which the list keeps alive while it is in it.
-    std::unordered_map<const IAppValue*, Kinds> kinds_;
+    // The kinds of arrObjects_[i] at index i: the list and this change together, in addNewObject and erase.
+    std::vector<Kinds> kinds_;
     std::vector<std::weak_ptr<IAppValue>> arrSafes_;
     bool hasSafeList_ = false;
 };

@@ -12,4 +12,6 @@ class IAppValue {
   public:
     virtual ~IAppValue() = default;
     virtual void handleNotification(const INotification& notification) = 0;
+    // False for a receiver that ignores every notification; a registry may then pass it over.
+    virtual bool hearsNotifications() const { return true; }
 };

@@ -166,6 +166,49 @@ TEST_F(BusTest, TheRegistryWalkSkipsAsItsIndexDoes) {
     }
 }
 
+// A view that ignores every notification (as a rope piece does), so the registry may pass it over.
+class DeafView : public FakeElement {
+  public:
+    bool hearsNotifications() const override { return false; }
+};
+
+// Views that hear nothing, among the others, removed and added while a delivery is under way: every view
+// that hears still gets each later delivery once, in order.
+TEST_F(BusTest, ViewsThatHearNothingLeaveEveryOtherViewItsTurn) {
+    auto deaf = [this] {
+        auto v = std::make_shared<DeafView>();
+        v->setIsPhysicsObject(false);
+        bus().registerObject(v);
+        return v;
+    };
+    auto a = view("a");
+    auto q1 = deaf();
+    auto b = view("b");
+    auto q2 = deaf();
+    auto c = view("c");
+    std::shared_ptr<FakeElement> e, q3;
+    b->onNotification = [&, this](const INotification& n) {
+        if (n.getName() != "probe")
+            return;
+        log.push_back("b:probe");
+        if (!e) {
+            bus().removeObject(q1);
+            q3 = deaf();
+            e = view("e");
+        }
+    };
+    bus().sendNotification("probe");
+    // b took q1's place, so the view after b (q2) missed this delivery.
+    EXPECT_THAT(log, ElementsAre("a:probe", "b:probe", "c:probe", "e:probe"));
+    for (const auto& gone : {std::shared_ptr<FakeElement>(), std::static_pointer_cast<FakeElement>(q2)}) {
+        if (gone)
+            bus().removeObject(gone);
+        log.clear();
+        bus().sendNotification("probe");
+        EXPECT_THAT(log, ElementsAre("a:probe", "b:probe", "c:probe", "e:probe"));
+    }
+}
+
 TEST_F(BusTest, AReceiverRemovedDuringADeliveryIsFreedOnlyAfterIt) {
     auto doomed = view("doomed");
     std::weak_ptr<FakeElement> watch = doomed;

@@ -259,6 +259,54 @@ TEST_F(RopeBuildTest, PiecesFollowTheSegmentsAndTheClipsSitAtTheEnds) {
         EXPECT_EQ(a->arrRopeQuades()[k]->color(), AdapterLevelElementRope::DARK_COLOUR) << k;
 }
 
+// The curve through the rope's segments as they lie now: every third one and the last, in whole units of
+// the play field.
+Points curveThroughSegments(const AdapterLevelElementRope& a) {
+    Points controls;
+    for (std::size_t i : AdapterLevelElementRope::controlIndices(a.arrRoreSegments().size())) {
+        const Vec2 p = a.arrRoreSegments()[i]->position();
+        controls.push_back({std::floor(p.x + 0.5), std::floor(p.y - 170 + 0.5)});
+    }
+    return CatmullRom::spline(controls, false, 8, 2);
+}
+
+// The first piece, pulled onto the hook while the start clip is placed there, lies on the curve again from
+// the next tick; a rope that has come to rest still lies on the curve through its segments, and once pushed
+// again after resting it is laid anew along where its segments went.
+TEST_F(RopeBuildTest, ARopeMovedAgainAfterRestingIsDrawnWhereItsSegmentsLie) {
+    hook(280, 80);
+    auto p = held(280, 255, "plummet");
+    auto a = adapterOf(rope(300, 100, 164.25));
+    ASSERT_TRUE(a);
+    auto expectOnCurve = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Points curve = curveThroughSegments(*a);
+        const auto& pieces = a->arrRopeQuades();
+        ASSERT_FALSE(pieces.empty());
+        ASSERT_LE(pieces.size(), curve.size());
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            EXPECT_NEAR(pieces[k]->x(), curve[k].x, 1e-3) << k;
+            EXPECT_NEAR(pieces[k]->y(), curve[k].y, 1e-3) << k;
+        }
+    };
+    tick();
+    ASSERT_TRUE(a->ropeCoonectStart()->isOnPosition());
+    tick();
+    expectOnCurve("after the start clip was placed");
+    tick(900);
+    const float restX = a->arrRopeQuades().back()->x();
+    tick(60);
+    EXPECT_FLOAT_EQ(a->arrRopeQuades().back()->x(), restX);  // at rest
+    expectOnCurve("at rest");
+
+    p->arrBodies().front()->applyImpulse({3000, 0});
+    for (int t = 1; t <= 3; ++t) {
+        tick();
+        expectOnCurve("pushed");
+    }
+    EXPECT_GT(a->arrRopeQuades().back()->x(), restX + 1);
+}
+
 // Drawn, a hanging rope is a cord of its colour 4 units wide with a 1-unit outline along both sides and the
 // background beyond.
 TEST_F(RopeBuildTest, TheDrawnRopeIsAnOutlinedCord) {

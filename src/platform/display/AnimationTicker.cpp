@@ -5,16 +5,18 @@
 namespace platform::display {
 
 bool AnimationTicker::Disposed::operator()(const Member& m) const {
-    auto sp = m.ref.lock();
-    const auto* obj = dynamic_cast<const DisplayObject*>(sp.get());
-    return obj && obj->isDisposed();
+    // A member that has died is left out by its owner; one that lives may be read through its pointer.
+    return m.display && !m.ref.expired() && m.display->isDisposed();
 }
 
 void AnimationTicker::add(const std::shared_ptr<Animatable>& member) {
     if (!member || member.get() == this || contains(member.get()))
         return;
     // Members stay until removed, dead or disposed; the list's connection is not needed.
-    members_.add(Member{member, member.get()}, std::weak_ptr<Animatable>(member)).release();
+    members_
+        .add(Member{member, member.get(), dynamic_cast<const DisplayObject*>(member.get())},
+             std::weak_ptr<Animatable>(member))
+        .release();
 }
 
 void AnimationTicker::remove(const Animatable* member) {

@@ -8,6 +8,8 @@
 
 namespace platform::display {
 
+class DisplayObject;
+
 // Steps its members (clips, particle systems) once per frame. Members are held weakly: one that has
 // died, or a display object that has been disposed, leaves the ticker by itself. A paused member stays
 // but is not stepped. A member added during a step is first stepped on the next frame; one removed
@@ -30,6 +32,9 @@ class AnimationTicker : public Animatable {
     struct Member {
         std::weak_ptr<Animatable> ref;
         const Animatable* key;
+        // The member as a display object (null for one that is not), found once when it is added: the
+        // disposed test runs for every member on every frame.
+        const DisplayObject* display = nullptr;
         bool paused = false;
     };
     // A display object that has been disposed leaves the ticker even while something still holds it.

@@ -35,9 +35,10 @@ class Joint;
 // a load hung aside comes to rest; letting go takes the drag off again (HELD_VELOCITY_KEPT).
 //
 // Drawing: a Catmull-Rom curve through every third segment is laid with 4 by 4 pieces (runs of 15 light
-// and dark), redrawn every tick, with a chain-link clip at each end; the start clip sits on the hook the
-// rope is pinned to. Once disconnected the pieces stop and fade by 0.2 a tick; when the last one is gone
-// the adapter finishes: it leaves the bus and its loose segments leave the space.
+// and dark), redrawn on every tick on which one of those segments moved to another whole unit, with a
+// chain-link clip at each end; the start clip sits on the hook the rope is pinned to. Once disconnected the
+// pieces stop and fade by 0.2 a tick; when the last one is gone the adapter finishes: it leaves the bus and
+// its loose segments leave the space.
 //
 // Lifetime: everything held is held by the adapter (segments, pieces, clips) or weakly (held elements,
 // the hook); a step that finishes the adapter returns at once.
@@ -162,6 +163,9 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     bool dragged_ = false;
 
     std::vector<Point> arrPoints_;
+    // The control points the pieces were last laid along, and whether they still lie there.
+    std::vector<Point> laidControls_;
+    bool laid_ = false;
     std::vector<std::shared_ptr<RopePeace>> arrRopeQuades_;
     std::shared_ptr<LevelElementRopeConnect> ropeCoonectStart_;
     std::shared_ptr<LevelElementRopeConnect> ropeCoonectEnd_;

@@ -74,7 +74,11 @@ void AdapterLevelElementRope::createBezierQuades() {
 }
 
 bool AdapterLevelElementRope::updateRopeQuades() {
-    arrPoints_ = CatmullRom::spline(getBodysPoints(), false, kIterations, kStepLength);
+    auto controls = getBodysPoints();
+    // A rope at rest lies where it was laid: the same control points give the same curve and pieces.
+    if (!disconnected_ && laid_ && controls == laidControls_)
+        return true;
+    arrPoints_ = CatmullRom::spline(controls, false, kIterations, kStepLength);
     if (disconnected_)
         return removeByAlphaQuades();
     if (arrPoints_.size() > arrRopeQuades_.size()) {
@@ -88,6 +92,8 @@ bool AdapterLevelElementRope::updateRopeQuades() {
         }
     }
     turnPieces(arrRopeQuades_, arrPoints_);
+    laidControls_ = std::move(controls);
+    laid_ = true;
     return true;
 }
 
@@ -113,8 +119,11 @@ void AdapterLevelElementRope::setConnectors() {
     const auto& first = arrRopeQuades_.front();
     if (!ropeCoonectStart_->isOnPosition()) {
         if (firstConBody_)
-            if (auto hook = staticLe())
+            if (auto hook = staticLe()) {
                 first->setPosition(hook->x() + hook->width() / 2, hook->y() + hook->height() / 2);
+                // Off the curve now: the next tick lays the pieces again.
+                laid_ = false;
+            }
         ropeCoonectStart_->placeAt(first->x(), first->y());
         if (isFirstStatic_)
             ropeCoonectStart_->setIsOnPosition(true);
