@@ -39,16 +39,21 @@ struct WebReply {
 
 // The Loader's "http://" and "https://" transfers. The desktop build runs them through libcurl (TLS
 // verification on, at most 5 redirects for a GET and none for a POST, body capped), driven by pump() once
-// a frame; the web build hands them to the browser's fetch, which completes them by itself (pump() has
-// nothing to do there, and the browser follows redirects and checks certificates).
-// Every request ends in exactly one call of its Done, on the main thread: from pump() or the browser's
-// completion, or inside start() when the transfer cannot start. Transfers still running when the object
-// is destroyed never call their Done.
+// a frame; libcurl is opened on the first request, and when it cannot be, every request fails with why; the
+// web build hands them to the browser's fetch, which completes them by itself (pump() has nothing to do
+// there, and the browser follows redirects and checks certificates). Every request ends in exactly one call
+// of its Done, on the main thread: from pump() or the browser's completion, or inside start() when the
+// transfer cannot start. Transfers still running when the object is destroyed never call their Done.
 class WebTransfers {
   public:
     using Done = std::function<void(const WebReply&)>;
 
+    // The libcurl the desktop build opens.
+    static constexpr const char* kCurlLibrary = "libcurl.so.4";
+
     WebTransfers();
+    // Transfers through the libcurl of that file name (the desktop build; the web build has one road).
+    explicit WebTransfers(std::string curlLibrary);
     ~WebTransfers();
     WebTransfers(const WebTransfers&) = delete;
     WebTransfers& operator=(const WebTransfers&) = delete;

@@ -58,7 +58,7 @@ void SoundChannel::stop() {
 double SoundChannel::positionMs() const {
     if (state_ != State::Playing)
         return frozenMs_;
-    if (slot_ < 0 || !clock_)
+    if (slot_ < 0 || waiting_ || !clock_)
         return startMs_;
     return positionAfter(clock_->nowMs() - startedAt_);
 }

@@ -40,8 +40,10 @@ class SoundChannel {
     void stop();
 
     // The play position in milliseconds within the sound, from the start position and the time passed on
-    // the sound system's clock. A looping sound's position starts again from 0 on each pass. Once ended the
-    // position stays where it was: the end of the sound after completing, the stop time after a stop.
+    // the sound system's clock since the sound began to sound (a compressed sound's first play waits for
+    // its decode, a few milliseconds, at its start position). A looping sound's position starts again from 0
+    // on each pass. Once ended the position stays where it was: the end of the sound after completing, the
+    // stop time after a stop.
     double positionMs() const;
 
     // Listens for the end of the sound by itself. Dropping the connection stops listening.
@@ -62,7 +64,8 @@ class SoundChannel {
 
     std::weak_ptr<SoundMixer> mixer_;
     const Clock* clock_;
-    int slot_ = -1;  // mixer channel while playing, -1 when the sound needs none
+    int slot_ = -1;         // mixer channel while playing, -1 when the sound needs none
+    bool waiting_ = false;  // the mixer channel is taken, the sound's decode not in yet
     double durationMs_;
     double startMs_;
     int loops_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,18 @@ namespace platform {
 std::optional<std::vector<std::uint8_t>> decodeOggVorbis(const std::string& path, int rate, int channels,
                                                          std::string& why);
 
-// The same in parts, so that a long sound decodes on several threads at once: the number of frames of a
-// file the mixer can take (as decodeOggVorbis checks it; nullopt with `why` otherwise), and the frames
-// [from, to) decoded into `out`, which has room for them (to - from frames of `channels` samples). False,
-// with `why`, when the part cannot be decoded.
+// The number of frames of a file the mixer can take (as decodeOggVorbis checks it; nullopt with `why`
+// otherwise).
 std::optional<std::size_t> oggVorbisFrames(const std::string& path, int rate, int channels, std::string& why);
-bool decodeOggVorbisPart(const std::string& path, int channels, std::size_t from, std::size_t to,
-                         std::uint8_t* out, std::string& why);
+
+// The same for a file's bytes held in memory, from its headers, without decoding its audio.
+std::optional<std::size_t> oggVorbisFrames(std::span<const std::uint8_t> bytes, int rate, int channels,
+                                           std::string& why);
+// Decodes `frames` frames of a file's bytes into `out`, which has room for them; frames past the file's
+// end are silence. False, with `why`, when the bytes cannot be decoded; `out` then holds what could be,
+// and silence from where the damage begins.
+bool decodeOggVorbis(std::span<const std::uint8_t> bytes, int channels, std::size_t frames, std::uint8_t* out,
+                     std::string& why);
 
 // Whether decodeOggVorbis is built in.
 bool haveOggVorbisDecoder();

@@ -18,6 +18,10 @@ struct SoundMixer::Slot {
     std::vector<std::uint8_t> rotated;    // a looping play's own copy when it starts inside the sound
     std::unique_ptr<SoundStream> stream;  // a streamed sound's play, read by the mixer's thread
     Mix_Chunk chunk{};
+    // A compressed sound's play waiting for its decode, and how it is to start.
+    bool waiting = false;
+    SoundPlayOptions options;
+    std::size_t startFrame = 0;
 };
 
 namespace {
@@ -42,13 +46,14 @@ void setPanning(int slot, double pan) {
 }  // namespace
 
 SoundMixer::SoundMixer(const Clock& clock, MainQueue& queue, int frameBytes, int rate, int channels,
-                       int maxChannels)
+                       int maxChannels, DecodeRequest decode)
     : clock_(clock),
       queue_(queue),
       frameBytes_(frameBytes),
       rate_(rate),
       maxChannels_(maxChannels),
-      silence_(kSilenceFrames * static_cast<std::size_t>(std::max(frameBytes, 0))) {
+      silence_(kSilenceFrames * static_cast<std::size_t>(std::max(frameBytes, 0))),
+      decode_(std::move(decode)) {
     const int count = Mix_AllocateChannels(channels);
     for (int i = 0; i < count; ++i) slots_.push_back(std::make_unique<Slot>());
     for (int i = count - 1; i >= 0; --i) free_.push_back(i);
@@ -85,7 +90,25 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound
         return nullptr;
     Slot& slot = *slots_[index];
     slot.sound = sound;
-    const auto& pcm = sound->pcm();
+    if (sound->compressed()) {
+        slot.waiting = true;
+        slot.options = options;
+        slot.startFrame = startFrame;
+        slot.channel = channel;
+        channel->slot_ = index;
+        channel->waiting_ = true;
+        if (decode_)
+            decode_(sound);
+        return channel;
+    }
+    return startDecoded(index, channel, options, startFrame) ? channel : nullptr;
+}
+
+bool SoundMixer::startDecoded(int index, const std::shared_ptr<SoundChannel>& channel,
+                              const SoundPlayOptions& options, std::size_t startFrame) {
+    Slot& slot = *slots_[index];
+    const Sound& sound = *slot.sound;
+    const auto& pcm = sound.pcm();
     const std::size_t startByte = startFrame * frameBytes_;
     int ticks = -1;
     if (startFrame > 0 && options.loops != 0) {
@@ -96,7 +119,7 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound
         slot.chunk.abuf = slot.rotated.data();
         slot.chunk.alen = static_cast<Uint32>(slot.rotated.size());
         if (options.loops > 0) {
-            const double total = sound->durationMs() * (options.loops + 1.0) - channel->startMs_;
+            const double total = sound.durationMs() * (options.loops + 1.0) - channel->startMs_;
             if (total < INT_MAX)
                 ticks = static_cast<int>(std::ceil(total));
         }
@@ -111,11 +134,28 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound
     setPanning(index, channel->pan_);
     if (Mix_PlayChannelTimed(index, &slot.chunk, options.loops < 0 ? -1 : options.loops, ticks) < 0) {
         failedStart(index);
-        return nullptr;
+        return false;
     }
     slot.channel = channel;
     channel->slot_ = index;
-    return channel;
+    return true;
+}
+
+void SoundMixer::decoded(const Sound& sound) {
+    if (shut_)
+        return;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = *slots_[i];
+        if (!slot.waiting || slot.sound.get() != &sound)
+            continue;
+        slot.waiting = false;
+        auto channel = slot.channel;
+        channel->waiting_ = false;
+        channel->startedAt_ = clock_.nowMs();
+        // A play that does not start ends as stopped: it was handed out as playing.
+        if (!startDecoded(static_cast<int>(i), channel, slot.options, slot.startFrame))
+            channel->finish(false);
+    }
 }
 
 std::shared_ptr<SoundChannel> SoundMixer::playStreamed(const std::shared_ptr<const Sound>& sound,
@@ -165,23 +205,33 @@ std::shared_ptr<SoundChannel> SoundMixer::playStreamed(const std::shared_ptr<con
     return channel;
 }
 
+// A waiting play's volume and pan are applied when it starts, from its channel.
 void SoundMixer::applyVolume(int slot, double volume) {
-    if (!shut_ && slot >= 0 && slot < static_cast<int>(slots_.size()))
+    if (!shut_ && slot >= 0 && slot < static_cast<int>(slots_.size()) && !slots_[slot]->waiting)
         Mix_Volume(slot, mixVolume(volume));
 }
 
 void SoundMixer::applyPan(int slot, double pan) {
-    if (!shut_ && slot >= 0 && slot < static_cast<int>(slots_.size()))
+    if (!shut_ && slot >= 0 && slot < static_cast<int>(slots_.size()) && !slots_[slot]->waiting)
         setPanning(slot, pan);
 }
 
 void SoundMixer::halt(int slot) {
-    if (!shut_ && slot >= 0 && slot < static_cast<int>(slots_.size()))
+    if (shut_ || slot < 0 || slot >= static_cast<int>(slots_.size()))
+        return;
+    if (!slots_[slot]->waiting) {
         Mix_HaltChannel(slot);
+        return;
+    }
+    // Never started, so no finished event comes for it: the channel is given back now.
+    auto channel = slots_[slot]->channel;
+    release(slot);
+    if (channel)
+        channel->finish(false);
 }
 
 void SoundMixer::finished(int slot) {
-    if (shut_ || slot < 0 || slot >= static_cast<int>(slots_.size()))
+    if (shut_ || slot < 0 || slot >= static_cast<int>(slots_.size()) || slots_[slot]->waiting)
         return;
     auto channel = std::move(slots_[slot]->channel);
     if (!slots_[slot]->sound)
@@ -242,6 +292,7 @@ void SoundMixer::release(int slot) {
     s.rotated.shrink_to_fit();
     s.stream.reset();
     s.chunk = Mix_Chunk{};
+    s.waiting = false;
     free_.push_back(slot);
     warnedFull_ = false;
 }

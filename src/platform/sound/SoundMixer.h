@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,9 +25,16 @@ namespace platform {
 //
 // A streamed sound's play opens its file on the main thread and is decoded by the mixer's thread as it
 // plays; the stream is freed only once its channel has finished, when the mixer no longer reads it.
+//
+// A compressed sound's play takes its mixer channel at once and waits there for the sound's decode, which
+// the mixer asks for through `decode` (once per play; the asker decodes each sound once) and which is
+// announced by decoded(); then it starts as a decoded sound's play does.
 class SoundMixer : public std::enable_shared_from_this<SoundMixer> {
   public:
-    SoundMixer(const Clock& clock, MainQueue& queue, int frameBytes, int rate, int channels, int maxChannels);
+    using DecodeRequest = std::function<void(const std::shared_ptr<const Sound>&)>;
+
+    SoundMixer(const Clock& clock, MainQueue& queue, int frameBytes, int rate, int channels, int maxChannels,
+               DecodeRequest decode);
     ~SoundMixer();
     SoundMixer(const SoundMixer&) = delete;
     SoundMixer& operator=(const SoundMixer&) = delete;
@@ -41,6 +49,9 @@ class SoundMixer : public std::enable_shared_from_this<SoundMixer> {
     // The mixer's finished event for a channel, handled on the main thread.
     void finished(int slot);
 
+    // The compressed sound now holds its samples: the plays waiting for them start.
+    void decoded(const Sound& sound);
+
     // Ends every playing channel as stopped and takes no further work. The finished callback must already
     // be removed.
     void shutdown();
@@ -54,6 +65,10 @@ class SoundMixer : public std::enable_shared_from_this<SoundMixer> {
     // The silent chunk under a streamed play, in frames.
     static constexpr std::size_t kSilenceFrames = 1024;
 
+    // Starts a decoded sound's play on a taken channel; false (the channel given back) when it does not
+    // start.
+    bool startDecoded(int index, const std::shared_ptr<SoundChannel>& channel,
+                      const SoundPlayOptions& options, std::size_t startFrame);
     std::shared_ptr<SoundChannel> playStreamed(const std::shared_ptr<const Sound>& sound,
                                                const SoundPlayOptions& options,
                                                std::shared_ptr<SoundChannel> channel, std::size_t startFrame);
@@ -72,6 +87,7 @@ class SoundMixer : public std::enable_shared_from_this<SoundMixer> {
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<int> free_;
     const std::vector<std::uint8_t> silence_;
+    DecodeRequest decode_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -19,10 +20,35 @@ struct SoundStream::File {
     int channels = 0;
     // A mono file is decoded here first and spread to both sides.
     std::vector<char> block;
+    // A file held in memory: its bytes and the read position.
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
     ~File() {
         if (open)
             ov_clear(&vorbis);
     }
+
+    // libvorbisfile's reads of a file held in memory.
+    static std::size_t readBytes(void* out, std::size_t size, std::size_t count, void* source) {
+        auto* file = static_cast<File*>(source);
+        const std::size_t n = size == 0 ? 0 : std::min(count, (file->bytes.size() - file->at) / size);
+        if (n > 0)
+            std::memcpy(out, file->bytes.data() + file->at, n * size);
+        file->at += n * size;
+        return n;
+    }
+    static int seekBytes(void* source, ogg_int64_t offset, int whence) {
+        auto* file = static_cast<File*>(source);
+        const auto size = static_cast<ogg_int64_t>(file->bytes.size());
+        const ogg_int64_t base = whence == SEEK_SET   ? 0
+                                 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(file->at)
+                                                      : size;
+        if (offset < -base || offset > size - base)
+            return -1;
+        file->at = static_cast<std::size_t>(base + offset);
+        return 0;
+    }
+    static long tellBytes(void* source) { return static_cast<long>(static_cast<File*>(source)->at); }
 };
 
 std::unique_ptr<SoundStream> SoundStream::open(const std::string& path, int rate, int channels,
@@ -33,6 +59,24 @@ std::unique_ptr<SoundStream> SoundStream::open(const std::string& path, int rate
         return nullptr;
     }
     file->open = true;
+    return start(std::move(file), rate, channels, startFrame, loops, why);
+}
+
+std::unique_ptr<SoundStream> SoundStream::open(std::span<const std::uint8_t> bytes, int rate, int channels,
+                                               std::size_t startFrame, int loops, std::string& why) {
+    auto file = std::make_unique<File>();
+    file->bytes = bytes;
+    const ov_callbacks callbacks{&File::readBytes, &File::seekBytes, nullptr, &File::tellBytes};
+    if (ov_open_callbacks(file.get(), &file->vorbis, nullptr, 0, callbacks) != 0) {
+        why = "not a readable Ogg Vorbis file";
+        return nullptr;
+    }
+    file->open = true;
+    return start(std::move(file), rate, channels, startFrame, loops, why);
+}
+
+std::unique_ptr<SoundStream> SoundStream::start(std::unique_ptr<File> file, int rate, int channels,
+                                                std::size_t startFrame, int loops, std::string& why) {
     const vorbis_info* info = ov_info(&file->vorbis, -1);
     const ogg_int64_t total = ov_pcm_total(&file->vorbis, -1);
     if (!info || (rate > 0 && info->rate != rate) || info->channels < 1 || info->channels > channels ||
@@ -117,6 +161,12 @@ void SoundStream::read(std::uint8_t* out, std::size_t bytes) {
 struct SoundStream::File {};
 
 std::unique_ptr<SoundStream> SoundStream::open(const std::string&, int, int, std::size_t, int,
+                                               std::string& why) {
+    why = "no Ogg Vorbis decoder in this build";
+    return nullptr;
+}
+
+std::unique_ptr<SoundStream> SoundStream::open(std::span<const std::uint8_t>, int, int, std::size_t, int,
                                                std::string& why) {
     why = "no Ogg Vorbis decoder in this build";
     return nullptr;

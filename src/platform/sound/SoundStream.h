@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -21,6 +22,9 @@ class SoundStream {
     // Null, with `why`, when the file cannot be read or is not at the mixer's rate and channels.
     static std::unique_ptr<SoundStream> open(const std::string& path, int rate, int channels,
                                              std::size_t startFrame, int loops, std::string& why);
+    // The same over a file's bytes held in memory, which must outlive the stream.
+    static std::unique_ptr<SoundStream> open(std::span<const std::uint8_t> bytes, int rate, int channels,
+                                             std::size_t startFrame, int loops, std::string& why);
     ~SoundStream();
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
@@ -37,6 +41,9 @@ class SoundStream {
   private:
     struct File;
     SoundStream() = default;
+    // The checks and the start position of both opens, over a file already opened into `file`.
+    static std::unique_ptr<SoundStream> start(std::unique_ptr<File> file, int rate, int channels,
+                                              std::size_t startFrame, int loops, std::string& why);
     // At the end of a pass: back to the beginning for the next, or the end of the play.
     void nextPass(File& file);
 

@@ -3,8 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <algorithm>
-#include <atomic>
+#include <fstream>
 #include <mutex>
 #include <optional>
 
@@ -42,6 +41,16 @@ void onChannelFinished(int channel) {
     });
 }
 
+bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return false;
+    bytes.resize(static_cast<std::size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
 }  // namespace
 
 SoundSystem::SoundSystem(const Clock& clock, MainQueue& queue)
@@ -70,8 +79,9 @@ SoundSystem::SoundSystem(const Clock& clock, MainQueue& queue)
     int channels = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    mixer_ = std::make_shared<SoundMixer>(clock, queue, frameBytes, rate, kInitialMixerChannels,
-                                          kMaxMixerChannels);
+    mixer_ =
+        std::make_shared<SoundMixer>(clock, queue, frameBytes, rate, kInitialMixerChannels, kMaxMixerChannels,
+                                     [this](const std::shared_ptr<const Sound>& sound) { decode(sound); });
     {
         std::lock_guard lock(gCallbackMutex);
         gCallbackQueue = &queue;
@@ -128,61 +138,76 @@ std::shared_ptr<const Sound> SoundSystem::load(const std::string& path) {
 
 void SoundSystem::loadLater(const std::string& path, LoadDone done) {
     const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
-    std::string why;
     const int frameBytes = mixer_ ? mixer_->frameBytes() : 0;
     const int channels = frameBytes / 2;
-    const std::optional<std::size_t> frames =
-        mixer_ && ogg && haveOggVorbisDecoder() && frameBytes == channels * 2
-            ? oggVorbisFrames(path, mixer_->rate(), channels, why)
-            : std::nullopt;
-    if (!frames) {
+    if (!mixer_ || !ogg || !haveOggVorbisDecoder() || frameBytes != channels * 2) {
         // The mixer's own loader, on the main thread: it converts other rates and formats, or says why not.
         queue_.post(guarded(life_, [this, path, done = std::move(done)] { done(load(path)); }));
         return;
     }
-    if (*frames > static_cast<std::size_t>(kStreamLongerThanSeconds * mixer_->rate())) {
-        // A music track: decoded as it plays, from its file.
-        queue_.post(guarded(life_, [this, path, frames = *frames, done = std::move(done)] {
-            if (!mixer_)
-                return done(load(path));
-            done(
-                std::make_shared<Sound>(Sound::Streamed{frames}, mixer_->frameBytes(), mixer_->rate(), path));
-        }));
-        return;
-    }
-    // A longer effect decodes in parts on several workers, each into its own span of the sound's buffer;
-    // the part that finishes last hands the sound over.
-    struct Parts {
-        std::vector<std::uint8_t> pcm;
-        std::atomic<std::size_t> left{0};
-        std::atomic<bool> failed{false};
-    };
-    constexpr std::size_t kPartFrames = 5 * 44100;
-    const std::size_t count = std::clamp<std::size_t>(*frames / kPartFrames, 1, 4);
-    auto parts = std::make_shared<Parts>();
-    parts->pcm.resize(*frames * frameBytes);
-    parts->left = count;
+    // A worker reads the file's headers: a music track is streamed from its file as it plays, an effect
+    // keeps its file's bytes until its first play. What it cannot take goes to load() on the main thread.
     queue_.expect();
-    auto finish = [this, owner = life_.owner(), path, done = std::move(done), parts, frameBytes,
-                   rate = mixer_->rate()]() mutable {
-        queue_.postExpected(guarded(owner, [this, path, done, parts, frameBytes, rate]() mutable {
-            if (parts->failed || !mixer_)
+    const long longest = static_cast<long>(kStreamLongerThanSeconds * mixer_->rate());
+    workers_->run([this, owner = life_.owner(), path, done = std::move(done), frameBytes, channels,
+                   rate = mixer_->rate(), longest](bool run) mutable {
+        std::string why;
+        std::optional<std::size_t> frames = run ? oggVorbisFrames(path, rate, channels, why) : std::nullopt;
+        const bool streamed = frames && *frames > static_cast<std::size_t>(longest);
+        std::vector<std::uint8_t> bytes;
+        if (frames && !streamed) {
+            // The bytes kept are the ones checked.
+            frames = readFile(path, bytes) ? oggVorbisFrames(bytes, rate, channels, why) : std::nullopt;
+        }
+        queue_.postExpected(guarded(owner, [this, path, done = std::move(done), frames, streamed,
+                                            bytes = std::move(bytes), frameBytes, rate]() mutable {
+            if (!frames || !mixer_)
                 return done(load(path));
-            done(std::make_shared<Sound>(std::move(parts->pcm), frameBytes, rate, path));
+            if (streamed)
+                return done(std::make_shared<Sound>(Sound::Streamed{*frames}, frameBytes, rate, path));
+            done(std::make_shared<Sound>(Sound::Compressed{std::move(bytes), *frames}, frameBytes, rate,
+                                         path));
         }));
+    });
+}
+
+void SoundSystem::decode(const std::shared_ptr<const Sound>& sound) {
+    if (sound->decoding_ || !sound->compressed())
+        return;
+    sound->decoding_ = true;
+    const int channels = sound->frameBytes() / 2;
+    struct Result {
+        std::vector<std::uint8_t> pcm;
+        std::string why;
+        bool ran = false;
+        bool damaged = false;
     };
-    auto shared = std::make_shared<decltype(finish)>(std::move(finish));
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t from = *frames * i / count, to = *frames * (i + 1) / count;
-        workers_->run([parts, shared, path, channels, from, to, frameBytes](bool run) {
-            std::string partWhy;
-            if (!run || !decodeOggVorbisPart(path, channels, from, to, parts->pcm.data() + from * frameBytes,
-                                             partWhy))
-                parts->failed = true;
-            if (--parts->left == 0)
-                (*shared)();
+    auto result = std::make_shared<Result>();
+    queue_.expect();
+    workers_->run([this, owner = life_.owner(), sound, channels, result](bool run) {
+        if (run) {
+            // The compressed bytes stay unchanged until the result below is handled on the main thread.
+            result->pcm.resize(sound->frames() * static_cast<std::size_t>(sound->frameBytes()));
+            result->damaged =
+                !decodeOggVorbis(sound->ogg(), channels, sound->frames(), result->pcm.data(), result->why);
+            result->ran = true;
+        }
+        // The sound takes its samples even when the system is gone, so that no later play waits for ever.
+        queue_.postExpected([sound, result, start = guarded(owner, [this, sound] {
+                                                if (mixer_)
+                                                    mixer_->decoded(*sound);
+                                            })]() mutable {
+            if (!result->ran) {
+                sound->decoding_ = false;
+                return;
+            }
+            if (result->damaged)
+                log("sound", "Sound '" + sound->source() + "' is damaged (" + result->why +
+                                 "): it plays silent from the damage on");
+            sound->decoded(std::move(result->pcm));
+            start();
         });
-    }
+    });
 }
 
 std::shared_ptr<SoundChannel> SoundSystem::play(const std::shared_ptr<const Sound>& sound,

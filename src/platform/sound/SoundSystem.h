@@ -16,10 +16,13 @@ namespace platform {
 
 class SoundMixer;
 
-// The audio device and its mixer channels (SDL2_mixer, 44100 Hz stereo). Sounds are decoded once by load and
-// played on as many channels at once as needed. Music tracks are played on channels the same way, so
-// several can sound together while one fades into the next, but loadLater streams them: a sound longer
-// than kStreamLongerThanSeconds is not decoded whole but from its file as each play goes.
+// The audio device and its mixer channels (SDL2_mixer, 44100 Hz stereo). Sounds are decoded once and played
+// on as many channels at once as needed. Music tracks are played on channels the same way, so several can
+// sound together while one fades into the next, but loadLater streams them: a sound longer than
+// kStreamLongerThanSeconds is not decoded whole but from its file as each play goes. An effect that
+// loadLater gives is kept compressed (its Ogg Vorbis file's bytes) until its first play, which decodes it
+// on a decode worker and starts as soon as the samples are in (on the drain after the decode); the sound
+// then keeps its samples for every later play.
 //
 // The device is opened by the constructor. When it cannot open (no sound card, or another SoundSystem holds
 // it) the system logs one line on the "sound" channel and is unavailable: load still answers for readable
@@ -43,11 +46,12 @@ class SoundSystem {
 
     // Decodes a WAV or OGG file. Null, with a log line, when the file cannot be read or decoded.
     std::shared_ptr<const Sound> load(const std::string& path);
-    // The same, off the main thread where it can be: an Ogg Vorbis file is decoded by the decode workers
-    // straight into the sound's buffer (in the web build, which has no threads, at once on the main
-    // thread), or, when longer than kStreamLongerThanSeconds, given as a streamed sound; anything else is
-    // decoded by load() on the main thread. `done` runs on the main thread from the queue's drain, never
-    // inside this call; not at all when the system is destroyed first.
+    // The same, off the main thread where it can be: a decode worker reads an Ogg Vorbis file's headers
+    // and gives a compressed sound holding the file's bytes or, when longer than kStreamLongerThanSeconds,
+    // a streamed sound (in the web build, which has no threads, the workers' jobs run at once on the main
+    // thread); a file whose headers are not sound, or not at the mixer's rate, and anything else, is
+    // decoded by load() on the main thread, which says why it cannot be. `done` runs on the main thread from
+    // the queue's drain, never inside this call; not at all when the system is destroyed first.
     using LoadDone = std::function<void(std::shared_ptr<const Sound>)>;
     void loadLater(const std::string& path, LoadDone done);
 
@@ -66,6 +70,9 @@ class SoundSystem {
     void close();
 
   private:
+    // A compressed sound's decode, once, on a decode worker; the mixer is told when it is in.
+    void decode(const std::shared_ptr<const Sound>& sound);
+
     MainQueue& queue_;
     std::shared_ptr<SoundMixer> mixer_;
     Lifetime life_;

@@ -43,6 +43,8 @@ struct WebTransfers::Impl {
 
 WebTransfers::WebTransfers() : impl_(std::make_unique<Impl>()) {}
 
+WebTransfers::WebTransfers(std::string) : WebTransfers() {}
+
 WebTransfers::~WebTransfers() = default;
 
 void WebTransfers::start(const WebRequest& request, Done done) {

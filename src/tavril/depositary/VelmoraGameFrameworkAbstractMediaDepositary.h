@@ -20,7 +20,8 @@ class SoundSystem;
 // from linkage name to file name (files relative to the manifest's folder), e.g. "dep/snd/media.json".
 //
 // Loading starts in the constructor (ini): the manifest through the add-ons' loader, then every sound it
-// names is decoded (side by side on the sound system's workers, SoundSystem::loadLater). Then, once all
+// names is loaded (side by side on the sound system's workers, SoundSystem::loadLater: an effect is kept
+// compressed until its first play, a music track streamed). Then, once all
 // are in, `completed` is set and "complete" is sent, exactly once, also when the manifest
 // or a sound cannot be loaded (logged with "Error" and the file). Without a manifest path the depositary
 // completes inside its constructor.

@@ -138,6 +138,34 @@ TEST_F(SoundStartFailureTest, APlayThatDoesNotStartLeavesNothingOnItsChannel) {
             EXPECT_NEAR(right, kAmplitude, 0.02);
         }
     }
+    // A compressed effect's play is handed out before it starts; refused when its decode is in, it ends as
+    // stopped, without a completion event, and leaves nothing on its channel either.
+    writeOggTone(dir_ / "effect.ogg", 0.5, 1, kAmplitude);
+    std::shared_ptr<const platform::Sound> compressed;
+    system_->loadLater((dir_ / "effect.ogg").string(),
+                       [&](std::shared_ptr<const platform::Sound> s) { compressed = std::move(s); });
+    ASSERT_TRUE(drainUntil([&] { return compressed != nullptr; }));
+    ASSERT_TRUE(compressed->compressed());
+    {
+        std::vector<std::string> lines;
+        platform::ScopedLogSink sink([&](std::string_view, std::string_view m) { lines.emplace_back(m); });
+        auto waiting = system_->play(compressed, {.loops = -1, .pan = 1});
+        ASSERT_TRUE(waiting);
+        bool completed = false;
+        auto connection = waiting->onComplete([&] { completed = true; });
+        gRefuseStarts = true;
+        ASSERT_TRUE(drainUntil([&] { return !waiting->playing(); }));
+        gRefuseStarts = false;
+        EXPECT_EQ(waiting->state(), platform::SoundChannel::State::Stopped);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("the test refuses the start"), std::string::npos) << lines[0];
+        EXPECT_EQ(system_->activeChannels(), 0u);
+        const auto [left, right] = heardOn(gLastStartedChannel);
+        EXPECT_NEAR(left, kAmplitude, 0.02);
+        EXPECT_NEAR(right, kAmplitude, 0.02);
+        platform::MainQueue::main().drain();
+        EXPECT_FALSE(completed);
+    }
     // The sound system plays on as before.
     auto channel = system_->play(decoded, {.loops = -1, .pan = -1});
     ASSERT_TRUE(channel);

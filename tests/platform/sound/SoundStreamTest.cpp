@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr std::size_t kFrameBytes = 4;  // the mixer's: 16-bit stereo
+
+std::vector<std::uint8_t> fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class SoundStreamTest : public ::testing::Test {
   protected:
@@ -63,22 +69,35 @@ TEST_F(SoundStreamTest, APlayReadsTheWholeDecodeFromItsStartFrameOverItsPassesTh
         const std::size_t sounding = expected.size();
         expected.resize(sounding + 5000 * kFrameBytes, 0);
 
-        auto stream = SoundStream::open(path, kRate, 2, start, c.loops, why);
-        ASSERT_TRUE(stream) << why;
-        EXPECT_EQ(stream->frames(), frames);
-        std::vector<std::uint8_t> got(expected.size() + c.pieceBytes, 0xAB);
-        std::size_t at = 0;
-        for (; at < expected.size(); at += c.pieceBytes) {
-            EXPECT_EQ(stream->ended(), at > sounding) << "at byte " << at;
-            stream->read(got.data() + at, c.pieceBytes);
+        // From the file, and from its bytes held in memory (a compressed effect's).
+        const std::vector<std::uint8_t> bytes = fileBytes(path);
+        for (const bool inMemory : {false, true}) {
+            SCOPED_TRACE(inMemory ? "in memory" : "from the file");
+            auto stream = inMemory ? SoundStream::open(bytes, kRate, 2, start, c.loops, why)
+                                   : SoundStream::open(path, kRate, 2, start, c.loops, why);
+            ASSERT_TRUE(stream) << why;
+            EXPECT_EQ(stream->frames(), frames);
+            std::vector<std::uint8_t> got(expected.size() + c.pieceBytes, 0xAB);
+            std::size_t at = 0;
+            for (; at < expected.size(); at += c.pieceBytes) {
+                EXPECT_EQ(stream->ended(), at > sounding) << "at byte " << at;
+                stream->read(got.data() + at, c.pieceBytes);
+            }
+            got.resize(expected.size());
+            EXPECT_TRUE(stream->ended());
+            EXPECT_FALSE(stream->damaged());
+            // The first byte that differs, for a readable failure.
+            const auto differs = std::mismatch(got.begin(), got.end(), expected.begin());
+            EXPECT_EQ(differs.first - got.begin(), static_cast<std::ptrdiff_t>(got.size()))
+                << "of " << got.size() << " bytes, " << sounding << " sounding";
         }
-        got.resize(expected.size());
-        EXPECT_TRUE(stream->ended());
-        EXPECT_FALSE(stream->damaged());
-        // The first byte that differs, for a readable failure.
-        const auto differs = std::mismatch(got.begin(), got.end(), expected.begin());
-        EXPECT_EQ(differs.first - got.begin(), static_cast<std::ptrdiff_t>(got.size()))
-            << "of " << got.size() << " bytes, " << sounding << " sounding";
+        // The whole decode of the bytes is the file's.
+        std::vector<std::uint8_t> decoded(frames * kFrameBytes + 64 * kFrameBytes, 0xAB);
+        EXPECT_TRUE(platform::decodeOggVorbis(bytes, 2, frames + 64, decoded.data(), why)) << why;
+        EXPECT_TRUE(std::equal(whole->begin(), whole->end(), decoded.begin()));
+        EXPECT_TRUE(std::all_of(decoded.begin() + static_cast<std::ptrdiff_t>(whole->size()), decoded.end(),
+                                [](std::uint8_t b) { return b == 0; }))
+            << "silence past the end";
     }
 }
 
@@ -102,6 +121,11 @@ TEST_F(SoundStreamTest, AnEndlessPlayKeepsSoundingAndAFileTheMixerCannotTakeIsRe
         SCOPED_TRACE(r.path.string() + " at " + std::to_string(r.rate));
         why.clear();
         EXPECT_FALSE(SoundStream::open(r.path.string(), r.rate, r.channels, 0, 0, why));
+        EXPECT_FALSE(why.empty());
+        why.clear();
+        const std::vector<std::uint8_t> bytes =
+            fs::exists(r.path) ? fileBytes(r.path) : std::vector<std::uint8_t>{};
+        EXPECT_FALSE(SoundStream::open(bytes, r.rate, r.channels, 0, 0, why));
         EXPECT_FALSE(why.empty());
     }
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -245,7 +246,7 @@ TEST_F(SoundSystemTest, VolumeAndPanChangeWhatIsHeardWhilePlaying) {
     Mix_SetPostMix(nullptr, nullptr);
 }
 
-TEST_F(SoundSystemTest, ALongOggIsStreamedFromItsFileAndEffectsAreDecodedWhole) {
+TEST_F(SoundSystemTest, ALongOggIsStreamedFromItsFileAndEffectsAreDecodedWholeOnTheirFirstPlay) {
     const auto music = loadLater(dir_ / "music.ogg");
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->streamed());
@@ -256,7 +257,16 @@ TEST_F(SoundSystemTest, ALongOggIsStreamedFromItsFileAndEffectsAreDecodedWhole) 
     const auto click = loadLater(fs::absolute("fixtures/click.ogg"));
     ASSERT_TRUE(click);
     EXPECT_FALSE(click->streamed());
-    EXPECT_FALSE(click->pcm().empty());
+    EXPECT_TRUE(click->compressed());
+    EXPECT_TRUE(click->pcm().empty()) << "nothing decoded before the first play";
+    EXPECT_EQ(click->ogg().size(), fs::file_size("fixtures/click.ogg"));
+    auto played = system_->play(click);
+    ASSERT_TRUE(played);
+    ASSERT_TRUE(drainUntil([&] { return !played->playing(); }));
+    EXPECT_EQ(played->state(), SoundChannel::State::Completed);
+    EXPECT_FALSE(click->compressed());
+    EXPECT_EQ(click->pcm().size(), click->frames() * 4);
+    EXPECT_TRUE(click->ogg().empty()) << "the file's bytes are let go once decoded";
     // A streamed file that has gone by the time it plays gives no channel and a log line.
     fs::copy_file(dir_ / "music.ogg", dir_ / "gone.ogg", fs::copy_options::overwrite_existing);
     const auto gone = loadLater(dir_ / "gone.ogg");
@@ -268,6 +278,126 @@ TEST_F(SoundSystemTest, ALongOggIsStreamedFromItsFileAndEffectsAreDecodedWhole) 
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("gone.ogg"), std::string::npos);
     EXPECT_EQ(system_->activeChannels(), 0u);
+}
+
+TEST_F(SoundSystemTest, ACompressedEffectDecodesOnceAndItsWaitingPlaysStartAsTheyWereAsked) {
+    OutputMeter meter;
+    Mix_SetPostMix(&OutputMeter::callback, &meter);
+    writeOggTone(dir_ / "effect.ogg", 1.5, 1, 0.5);
+    const auto effect = loadLater(dir_ / "effect.ogg");
+    ASSERT_TRUE(effect && effect->compressed());
+    EXPECT_NEAR(effect->durationMs(), 1500, 1);
+    EXPECT_EQ(platform::MainQueue::main().expected(), 0u);
+
+    // Two plays before the decode is in: one decode for both, each keeps its own options and changes.
+    auto left = system_->play(effect, {.startMs = 200, .loops = -1, .pan = -1});
+    auto right = system_->play(effect, {.loops = -1, .volume = 0.2, .pan = 1});
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(platform::MainQueue::main().expected(), 1u) << "one decode for the two plays";
+    EXPECT_EQ(system_->activeChannels(), 2u);
+    EXPECT_TRUE(left->playing() && right->playing());
+    right->setVolume(0.5);
+    clock_.advance(50);
+    EXPECT_DOUBLE_EQ(left->positionMs(), 200) << "waiting at its start position";
+
+    ASSERT_TRUE(drainUntil([&] { return !effect->compressed(); }));
+    platform::MainQueue::main().drain();
+    clock_.advance(100);
+    EXPECT_DOUBLE_EQ(left->positionMs(), 300) << "the position counts from the start of the sound";
+    auto [l, r] = meter.measure();
+    EXPECT_NEAR(l, 0.5, 0.02);
+    EXPECT_NEAR(r, 0.25, 0.02);
+    const std::uint8_t* samples = effect->pcm().data();
+
+    // Decoded, a play starts at once and the samples are the same.
+    auto third = system_->play(effect, {.volume = 0.1});
+    ASSERT_TRUE(third);
+    EXPECT_EQ(platform::MainQueue::main().expected(), 0u) << "no second decode";
+    EXPECT_EQ(effect->pcm().data(), samples);
+    left->stop();
+    right->stop();
+    third->stop();
+    ASSERT_TRUE(drainUntil([&] { return system_->activeChannels() == 0; }));
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(SoundSystemTest, APlayStoppedOrClosedBeforeItsDecodeIsInNeverSounds) {
+    OutputMeter meter;
+    Mix_SetPostMix(&OutputMeter::callback, &meter);
+    writeOggTone(dir_ / "stopped.ogg", 1, 1, 0.5);
+    const auto effect = loadLater(dir_ / "stopped.ogg");
+    ASSERT_TRUE(effect && effect->compressed());
+
+    auto channel = system_->play(effect, {.startMs = 100, .loops = -1});
+    ASSERT_TRUE(channel);
+    bool completed = false;
+    auto connection = channel->onComplete([&] { completed = true; });
+    clock_.advance(300);
+    channel->stop();
+    EXPECT_EQ(channel->state(), SoundChannel::State::Stopped);
+    EXPECT_DOUBLE_EQ(channel->positionMs(), 100);
+    EXPECT_EQ(system_->activeChannels(), 0u) << "its mixer channel is free at once";
+    ASSERT_TRUE(drainUntil([&] { return !effect->compressed(); }));
+    EXPECT_EQ(meter.measure(), std::make_pair(0.0, 0.0));
+    EXPECT_FALSE(completed);
+
+    // A system closed while the decode runs ends the waiting play as stopped; a later system plays the
+    // sound, decoded by then.
+    writeOggTone(dir_ / "closed.ogg", 1, 1, 0.5);
+    const auto other = loadLater(dir_ / "closed.ogg");
+    ASSERT_TRUE(other && other->compressed());
+    auto waiting = system_->play(other, {.loops = -1});
+    ASSERT_TRUE(waiting);
+    system_->close();
+    EXPECT_EQ(waiting->state(), SoundChannel::State::Stopped);
+    platform::MainQueue::main().drain();
+    EXPECT_EQ(platform::MainQueue::main().expected(), 0u);
+    system_ = std::make_unique<SoundSystem>(clock_);
+    ASSERT_TRUE(system_->available());
+    Mix_SetPostMix(&OutputMeter::callback, &meter);
+    auto again = system_->play(other, {.loops = -1});
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(drainUntil([&] { return !other->compressed(); }));
+    auto [l, r] = meter.measure();
+    EXPECT_NEAR(l, 0.5, 0.02);
+    EXPECT_NEAR(r, 0.5, 0.02);
+    again->stop();
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(SoundSystemTest, AnOggWhoseHeadersAreNotSoundIsRefusedAtLoadAsLoadRefusesIt) {
+    writeOggTone(dir_ / "good.ogg", 0.5, 2, 0.5, 0.5);
+    std::ifstream in(dir_ / "good.ogg", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string badHeader = good;
+    badHeader.replace(badHeader.find("vorbis"), 6, "vorbix");  // the identification header's signature
+    const Case cases[] = {
+        {"empty.ogg", ""},
+        {"text.ogg", "OggS but not really"},
+        {"cut.ogg", good.substr(0, 60)},  // inside the first page
+        {"header.ogg", badHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir_ / c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::vector<std::string> lines;
+        platform::ScopedLogSink sink([&](std::string_view, std::string_view m) { lines.emplace_back(m); });
+        bool answered = false;
+        std::shared_ptr<const platform::Sound> sound = shortSound_;
+        system_->loadLater(path.string(), [&](std::shared_ptr<const platform::Sound> s) {
+            sound = std::move(s);
+            answered = true;
+        });
+        ASSERT_TRUE(drainUntil([&] { return answered; }));
+        EXPECT_EQ(sound, nullptr);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("Cannot load sound '" + path.string() + "'"), std::string::npos) << lines[0];
+    }
 }
 
 TEST_F(SoundSystemTest, AStreamedPlayLoopsOnOverItsEndAndEndsByItselfAfterItsLastPass) {
