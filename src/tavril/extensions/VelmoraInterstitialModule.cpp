@@ -56,11 +56,10 @@ void VelmoraInterstitialModule::init() {
     const std::string address = promoAddress();
     velmoraDebugTrace({address});
     VelmoraTraceModule::instance().log({address});
-    addons.asynLoadXML(address, [this, life = life_.owner()](std::shared_ptr<const pugi::xml_document> doc) {
-        if (!life.alive())
-            return;
-        settingsLoaded(doc.get());
-    });
+    addons.asynLoadXML(
+        address, platform::guarded(life_.owner(), [this](std::shared_ptr<const pugi::xml_document> doc) {
+            settingsLoaded(doc.get());
+        }));
 }
 
 void VelmoraInterstitialModule::settingsLoaded(const pugi::xml_document* doc) {
