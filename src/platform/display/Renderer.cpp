@@ -10,6 +10,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/TextureMemory.h"
 
 namespace platform::display {
 
@@ -134,8 +135,13 @@ bool Renderer::upload(Texture::Page& page) {
 bool Renderer::makeTexture(Texture::Page& page) {
     if (page.handle_)
         return false;
-    SDL_Texture* tex =
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page.width_, page.height_);
+    SDL_Texture* tex = nullptr;
+    {
+        // A software renderer's texture is a zero-filled surface of the page's size.
+        const TextureMemory::Scope large;
+        tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page.width_,
+                                page.height_);
+    }
     if (!tex) {
         platform::log("display", std::string("Error. Renderer: cannot create a texture: ") + SDL_GetError());
         return false;
