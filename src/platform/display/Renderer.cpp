@@ -43,7 +43,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer), state_(std::make_sh
 
 Renderer::~Renderer() {
     if (gPageTarget == this)
-        gPageTarget = nullptr;
+        setPageTarget(nullptr);
     for (Texture::Page* page : state_->pages) {
         if (page->handle_)
             SDL_DestroyTexture(static_cast<SDL_Texture*>(page->handle_));
@@ -105,6 +105,11 @@ void* Renderer::handleFor(Texture::Page& page) {
 
 void Renderer::setPageTarget(Renderer* renderer) {
     gPageTarget = renderer;
+    // A software renderer's textures are SDL's allocations, whose memory can be made ready off the main
+    // thread as pages decode.
+    SDL_RendererInfo info{};
+    TextureMemory::setReserving(renderer && SDL_GetRendererInfo(renderer->sdl_, &info) == 0 &&
+                                (info.flags & SDL_RENDERER_SOFTWARE) != 0);
 }
 
 Renderer* Renderer::pageTarget() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 namespace platform::display {
 
@@ -10,12 +11,16 @@ namespace platform::display {
 // of the start-up's cost of making the pages.
 //
 // While a TextureMemory::Scope lives on a thread, each allocation SDL makes on that thread of at least
-// kLargeBytes is mapped on its own, starting on a 2 MiB boundary, with the hint for transparent huge
-// pages: where the kernel has them to give, the block is faulted in 2 MiB at a time. Nothing else changes:
+// kLargeBytes is a block mapped on its own, starting on a 2 MiB boundary, with the hint for transparent
+// huge pages: where the kernel has them to give, the block is faulted in 2 MiB at a time. The block is
+// mapped to the 4 KiB page that ends it, so no more memory is held than before. Nothing else changes:
 // smaller allocations, those made outside a scope and those of other threads go to SDL's allocator as
-// before, and every block goes back to the system whole when SDL frees it. The block is mapped to the
-// 4 KiB page that ends it, so no more memory is held than before. Where the platform has no such mapping
-// (the web build), a scope does nothing.
+// before, and every block goes back to the system whole when SDL frees it.
+//
+// A block can also be made ready ahead, on another thread (reserve(), from a decode worker as soon as a
+// picture's size is known): mapped and faulted in there, it is handed to the first allocation in a scope
+// that it fits, so the zero-fill on the main thread touches memory that is already there. Where the
+// platform has no such mapping (the web build), a scope and a reservation do nothing.
 class TextureMemory {
   public:
     static constexpr std::size_t kLargeBytes = std::size_t{1} << 20;
@@ -28,8 +33,22 @@ class TextureMemory {
         Scope& operator=(const Scope&) = delete;
     };
 
-    // The blocks mapped so far and not yet freed, and whether the block at `p` is one (for tests).
+    // A block made ready for an allocation of about `bytes` (a little more: what SDL adds to align the
+    // pixels fits in it). While the reservation lives, the first allocation in a scope that the block fits
+    // and that is not larger than it by much takes it; a block still untaken when the reservation goes is
+    // unmapped. Null (nothing reserved) while reserving is off, below kLargeBytes, or where the mapping
+    // fails. Safe to call on any thread.
+    class Reservation;
+    static std::shared_ptr<Reservation> reserve(std::size_t bytes);
+    // Whether reserve() makes blocks: on while the textures' pixels are SDL's allocations (a software
+    // renderer takes the pages; see Renderer::setPageTarget), off by default.
+    static void setReserving(bool on);
+    static bool reserving();
+
+    // Blocks mapped for allocations and not yet freed; blocks made ready and not yet taken; whether the
+    // block at `p` is one of the first (for tests).
     static std::size_t liveBlocks();
+    static std::size_t readyBlocks();
     static bool isLargeBlock(const void* p);
 };
 

@@ -381,7 +381,8 @@ void Loader::decodeInBandsLater(std::uint64_t ticket, std::string address, fs::p
         std::string why;
         if (run) {
             bool tooLarge = false;
-            // Each band is posted as it is decoded; the rows object is only ever used on the main thread.
+            // Each band is posted as it is decoded; the rows object is used on the main thread only, but for
+            // its prepare(), here.
             const auto sized = [&](int width, int height) {
                 if (width > kMaxPictureSide || height > kMaxPictureSide) {
                     why = "picture refused: " + std::to_string(width) + " x " + std::to_string(height) +
@@ -389,10 +390,12 @@ void Loader::decodeInBandsLater(std::uint64_t ticket, std::string address, fs::p
                     tooLarge = true;
                     return false;
                 }
-                shared->queue.post([shared, rows, refused, width, height] {
-                    if (shared->alive)
-                        *refused = !rows->begin(width, height);
-                });
+                shared->queue.post(
+                    [shared, rows, refused, width, height, ready = rows->prepare(width, height)]() mutable {
+                        if (shared->alive)
+                            *refused = !rows->begin(width, height);
+                        ready.reset();
+                    });
                 return true;
             };
             const auto band = [&](int y, int count, BandPixels rgba) {

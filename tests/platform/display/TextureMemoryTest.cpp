@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "DisplayTestSupport.h"
 #include "platform/display/Image.h"
@@ -18,6 +19,7 @@ using platform::display::Image;
 using platform::display::Renderer;
 using platform::display::SoftwareSurface;
 using platform::display::Stage;
+using platform::display::Texture;
 using platform::display::TextureMemory;
 
 namespace {
@@ -120,6 +122,91 @@ TEST(TextureMemory, APageTextureHoldsItsBlockUntilThePageGoes) {
     image.reset();
     page.reset();
     EXPECT_EQ(TextureMemory::liveBlocks(), before);
+}
+
+// Reserving follows the page target: on for a software renderer, off without one.
+class TextureReservation : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(surface.valid());
+        Renderer::setPageTarget(&renderer);
+        ASSERT_TRUE(TextureMemory::reserving());
+    }
+    void TearDown() override {
+        Renderer::setPageTarget(nullptr);
+        EXPECT_FALSE(TextureMemory::reserving());
+        EXPECT_EQ(TextureMemory::readyBlocks(), 0u) << "no reserved block is left behind";
+    }
+    SoftwareSurface surface{64, 64};
+    Renderer renderer{surface.renderer()};
+};
+
+// A block reserved on another thread goes to the allocation it was made for, and only to one that fits.
+TEST_F(TextureReservation, AReservedBlockGoesToTheAllocationItFitsAndIsUnmappedWhenUntaken) {
+    const std::size_t pixels = 3 * kLarge;
+    std::shared_ptr<TextureMemory::Reservation> reserved;
+    std::thread([&] { reserved = TextureMemory::reserve(pixels); }).join();
+    ASSERT_TRUE(reserved);
+    EXPECT_EQ(TextureMemory::readyBlocks(), 1u);
+    const std::size_t live = TextureMemory::liveBlocks();
+    {
+        const TextureMemory::Scope scope;
+        void* unfit = SDL_malloc(pixels + 2 * kLarge);  // larger than the block
+        void* far = SDL_malloc(kLarge);                 // far smaller than it
+        EXPECT_EQ(TextureMemory::readyBlocks(), 1u) << "neither fits the reserved block";
+        SDL_free(unfit);
+        SDL_free(far);
+        auto* taken = static_cast<unsigned char*>(SDL_calloc(1, pixels + 100));
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(TextureMemory::readyBlocks(), 0u);
+        EXPECT_EQ(TextureMemory::liveBlocks(), live + 1);
+        EXPECT_EQ(taken[0], 0);
+        EXPECT_EQ(taken[pixels + 99], 0) << "a reserved block reads as zeros";
+        reserved.reset();  // the block is the allocation's now
+        std::memset(taken, 7, pixels + 100);
+        SDL_free(taken);
+    }
+    EXPECT_EQ(TextureMemory::liveBlocks(), live);
+
+    // Untaken, it goes when its reservation goes; nothing is reserved below the large size.
+    reserved = TextureMemory::reserve(pixels);
+    ASSERT_TRUE(reserved);
+    reserved.reset();
+    EXPECT_EQ(TextureMemory::readyBlocks(), 0u);
+    EXPECT_EQ(TextureMemory::reserve(kLarge - 1), nullptr);
+}
+
+// A page filled in bands into the texture whose memory was made ready where it decoded: the block is the
+// texture's, and the page draws its pixels.
+TEST_F(TextureReservation, APageMadeReadyOffTheMainThreadTakesItsBlockAndDrawsItsPixels) {
+    constexpr int kSide = 600;
+    Texture::PageRows rows;
+    std::shared_ptr<void> ready;
+    std::thread([&] { ready = rows.prepare(kSide, kSide); }).join();
+    ASSERT_TRUE(ready);
+    const std::size_t live = TextureMemory::liveBlocks();
+    ASSERT_TRUE(rows.begin(kSide, kSide));
+    ready.reset();
+    EXPECT_EQ(TextureMemory::readyBlocks(), 0u) << "the texture took the block";
+    EXPECT_EQ(TextureMemory::liveBlocks(), live + 1);
+    const platform::Bitmap band = display_test::solidImage(kSide, kSide / 2, 0x0000FFFF);
+    rows.rows(0, kSide / 2, band.rgba.data());
+    rows.rows(kSide / 2, kSide / 2, band.rgba.data());
+    auto page = rows.texture();
+    ASSERT_TRUE(page);
+
+    auto stage = std::make_shared<Stage>(64, 64);
+    stage->setWindowSize(64, 64);
+    auto image = std::make_shared<Image>(page);
+    image->setScale(64.f / kSide);
+    stage->addChild(image);
+    ASSERT_TRUE(stage->render(renderer));
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{32, 32}, std::pair{61, 61}}) {
+        const std::uint32_t drawn = surface.pixel(x, y);
+        EXPECT_EQ(display_test::blue(drawn), 255) << x << "," << y;
+        EXPECT_EQ(display_test::red(drawn), 0) << x << "," << y;
+    }
+    stage->removeChild(image.get());
 }
 #endif
 
