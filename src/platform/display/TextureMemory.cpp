@@ -55,7 +55,6 @@ class TextureMemory::Reservation {
 namespace {
 
 #ifdef TB_TEXTURE_MEMORY_MAPPED
-constexpr std::uintptr_t kAlign = std::uintptr_t{2} << 20;  // a transparent huge page
 constexpr std::size_t kSmallPage = 4096;
 // A ready block is taken by an allocation at most this much smaller than it (SDL asks for the pixels and
 // a few bytes to align them; a block far larger than what is asked for is kept for its own texture).
@@ -65,23 +64,14 @@ std::size_t lengthFor(std::size_t bytes) {
     return (bytes + kSmallPage - 1) / kSmallPage * kSmallPage;
 }
 
-// A block of `length` bytes (a multiple of 4 KiB) on a 2 MiB boundary with the huge page hint, or null.
+// A block of `length` bytes (a multiple of 4 KiB) mapped on its own, or null. No hint for huge pages:
+// where the kernel has to compact memory to find them, a fault waits for it (measured: with the page
+// cache filling the machine's memory the start-up took 548 ms with the hint and 443 ms without).
 void* mapBlock(std::size_t length) {
-    if (length == 0 || length > SIZE_MAX - kAlign)
+    if (length == 0)
         return nullptr;
-    void* raw = mmap(nullptr, length + kAlign, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        return nullptr;
-    const auto begin = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t start = (begin + kAlign - 1) & ~(kAlign - 1);
-    if (start > begin)
-        munmap(raw, start - begin);
-    const std::uintptr_t end = begin + length + kAlign;
-    if (end > start + length)
-        munmap(reinterpret_cast<void*>(start + length), end - (start + length));
-    void* block = reinterpret_cast<void*>(start);
-    madvise(block, length, MADV_HUGEPAGE);  // a hint: without huge pages the block is mapped as usual
-    return block;
+    void* block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
 }
 
 // Faults the block in, as writing it would (a fresh mapping reads as zeros and stays so).
@@ -120,8 +110,9 @@ void* largeBlock(std::size_t bytes) {
     return block;
 }
 
+// Blocks start on a page; what SDL's allocator gives seldom does.
 bool mayBeBlock(const void* p) {
-    return p && (reinterpret_cast<std::uintptr_t>(p) & (kAlign - 1)) == 0;
+    return p && (reinterpret_cast<std::uintptr_t>(p) & (kSmallPage - 1)) == 0;
 }
 
 // The mapped length of one of the blocks handed to SDL, taken out of the list; 0 when `p` is not one.

@@ -6,18 +6,16 @@
 namespace platform::display {
 
 // Where SDL puts a page texture's pixels. SDL's software renderer keeps every texture as a surface in
-// memory and zero-fills it as it makes it; a page texture is 1 to 16 MiB, so making one used to fault its
-// memory in 4 KiB at a time on the main thread (the kernel zeroing and accounting each small page), most
-// of the start-up's cost of making the pages.
+// memory and zero-fills it as it makes it; a page texture is 1 to 16 MiB, so making one faulted its memory
+// in 4 KiB at a time on the main thread (the kernel zeroing and accounting each page), most of the
+// start-up's cost of making the pages.
 //
 // While a TextureMemory::Scope lives on a thread, each allocation SDL makes on that thread of at least
-// kLargeBytes is a block mapped on its own, starting on a 2 MiB boundary, with the hint for transparent
-// huge pages: where the kernel has them to give, the block is faulted in 2 MiB at a time. The block is
-// mapped to the 4 KiB page that ends it, so no more memory is held than before. Nothing else changes:
-// smaller allocations, those made outside a scope and those of other threads go to SDL's allocator as
-// before, and every block goes back to the system whole when SDL frees it.
+// kLargeBytes is a block mapped on its own. Nothing else changes: smaller allocations, those made outside a
+// scope and those of other threads go to SDL's allocator as before, and every block goes back to the
+// system whole when SDL frees it.
 //
-// A block can also be made ready ahead, on another thread (reserve(), from a decode worker as soon as a
+// A block can be made ready ahead, on another thread (reserve(), from a decode worker as soon as a
 // picture's size is known): mapped and faulted in there, it is handed to the first allocation in a scope
 // that it fits, so the zero-fill on the main thread touches memory that is already there. Where the
 // platform has no such mapping (the web build), a scope and a reservation do nothing.
