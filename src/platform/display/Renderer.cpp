@@ -10,6 +10,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/TextureMemory.h"
 
 namespace platform::display {
 
@@ -42,7 +43,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer), state_(std::make_sh
 
 Renderer::~Renderer() {
     if (gPageTarget == this)
-        gPageTarget = nullptr;
+        setPageTarget(nullptr);
     for (Texture::Page* page : state_->pages) {
         if (page->handle_)
             SDL_DestroyTexture(static_cast<SDL_Texture*>(page->handle_));
@@ -104,6 +105,11 @@ void* Renderer::handleFor(Texture::Page& page) {
 
 void Renderer::setPageTarget(Renderer* renderer) {
     gPageTarget = renderer;
+    // A software renderer's textures are SDL's allocations, whose memory can be made ready off the main
+    // thread as pages decode.
+    SDL_RendererInfo info{};
+    TextureMemory::setReserving(renderer && SDL_GetRendererInfo(renderer->sdl_, &info) == 0 &&
+                                (info.flags & SDL_RENDERER_SOFTWARE) != 0);
 }
 
 Renderer* Renderer::pageTarget() {
@@ -134,8 +140,13 @@ bool Renderer::upload(Texture::Page& page) {
 bool Renderer::makeTexture(Texture::Page& page) {
     if (page.handle_)
         return false;
-    SDL_Texture* tex =
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page.width_, page.height_);
+    SDL_Texture* tex = nullptr;
+    {
+        // A software renderer's texture is a zero-filled surface of the page's size.
+        const TextureMemory::Scope large;
+        tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page.width_,
+                                page.height_);
+    }
     if (!tex) {
         platform::log("display", std::string("Error. Renderer: cannot create a texture: ") + SDL_GetError());
         return false;

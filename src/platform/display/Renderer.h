@@ -128,6 +128,8 @@ class Renderer {
     // The renderer that takes every new page as it is made (Texture::fromImage): uploaded at once, its
     // memory copy freed, rather than held until its first draw. The game's renderer sets itself; without
     // one (null, the default) pages upload on their first draw. A renderer that goes stops being it.
+    // While a software renderer is the target, pages decoding in rows have their texture's memory made
+    // ready on the decoding thread (TextureMemory).
     static void setPageTarget(Renderer* renderer);
     static Renderer* pageTarget();
 

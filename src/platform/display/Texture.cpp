@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/display/Renderer.h"
+#include "platform/display/TextureMemory.h"
 
 namespace platform::display {
 
@@ -23,6 +24,12 @@ std::shared_ptr<Texture> Texture::fromImage(platform::Bitmap image) {
         target->upload(*page);
     return std::make_shared<Texture>(std::move(page), Rectangle{0, 0, w, h}, Rectangle{0, 0, w, h},
                                      std::nullopt);
+}
+
+std::shared_ptr<void> Texture::PageRows::prepare(int width, int height) const {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    return TextureMemory::reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
 }
 
 bool Texture::PageRows::begin(int width, int height) {

@@ -53,6 +53,9 @@ class Texture {
     // memory copy, uploaded on first use. texture() is the whole page once every row has come, else null.
     class PageRows : public platform::PictureRows {
       public:
+        // The memory of the page's texture, made ready on the decoding thread where the renderer keeps
+        // its textures in memory (TextureMemory::reserve).
+        std::shared_ptr<void> prepare(int width, int height) const override;
         bool begin(int width, int height) override;
         void rows(int y, int count, const std::uint8_t* rgba) override;
         std::shared_ptr<Texture> texture() const;

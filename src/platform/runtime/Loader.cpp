@@ -68,6 +68,20 @@ std::optional<std::string> percentDecode(std::string_view text) {
     return out;
 }
 
+// A band is at least this large, and at most this many wait for the main thread at once: what a picture
+// in rows holds beyond its destination is a band on each worker and the bands posted, in buffers that the
+// bands of every picture reuse (Shared::bands keeps as many as can be in use at once).
+constexpr std::size_t kBandBytes = 256u * 1024u;
+#ifdef __EMSCRIPTEN__
+// The web build decodes on the main thread itself (its decode workers run a job inside run()), so the
+// bands it posts are drained only after the whole picture: waiting for room there would never end.
+constexpr std::size_t kMostBandsPosted = SIZE_MAX;
+#else
+constexpr std::size_t kMostBandsPosted = 8;
+#endif
+// Band buffers in use at once, at most: one on each decode worker and those posted.
+constexpr std::size_t kBandBuffersKept = 4 + 8;
+
 }  // namespace
 
 // What the main thread and the decode workers share. `alive` and `inFlight` are the main thread's; the
@@ -87,6 +101,8 @@ struct Loader::Shared {
     std::condition_variable bandRoom;
     std::size_t bandsPosted = 0;
     bool closing = false;
+    // The bands' buffers, taken on the workers and given back on the main thread (thread-safe itself).
+    BandBuffers bands{kBandBuffersKept, 2 * kBandBytes};
 
     // Waits for room for one more band; false when the loader is closing instead.
     bool takeBandRoom(std::size_t most) {
@@ -322,19 +338,6 @@ void Loader::loadPictureRows(const std::string& address, std::shared_ptr<Picture
 
 namespace {
 
-// A band is at least this large, and at most this many wait for the main thread at once: what a picture
-// in rows holds beyond its destination is a band on each worker and the bands posted. At this size a band
-// is mapped on its own (DecodeWorkers sets the allocator's threshold), so it goes back to the system when
-// the main thread frees it instead of staying in the worker's heap.
-constexpr std::size_t kBandBytes = 1u << 20;
-#ifdef __EMSCRIPTEN__
-// The web build decodes on the main thread itself (its decode workers run a job inside run()), so the
-// bands it posts are drained only after the whole picture: waiting for room there would never end.
-constexpr std::size_t kMostBandsPosted = SIZE_MAX;
-#else
-constexpr std::size_t kMostBandsPosted = 3;
-#endif
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -378,7 +381,8 @@ void Loader::decodeInBandsLater(std::uint64_t ticket, std::string address, fs::p
         std::string why;
         if (run) {
             bool tooLarge = false;
-            // Each band is posted as it is decoded; the rows object is only ever used on the main thread.
+            // Each band is posted as it is decoded; the rows object is used on the main thread only, but for
+            // its prepare(), here.
             const auto sized = [&](int width, int height) {
                 if (width > kMaxPictureSide || height > kMaxPictureSide) {
                     why = "picture refused: " + std::to_string(width) + " x " + std::to_string(height) +
@@ -386,20 +390,25 @@ void Loader::decodeInBandsLater(std::uint64_t ticket, std::string address, fs::p
                     tooLarge = true;
                     return false;
                 }
-                shared->queue.post([shared, rows, refused, width, height] {
-                    if (shared->alive)
-                        *refused = !rows->begin(width, height);
-                });
+                shared->queue.post(
+                    [shared, rows, refused, width, height, ready = rows->prepare(width, height)]() mutable {
+                        if (shared->alive)
+                            *refused = !rows->begin(width, height);
+                        ready.reset();
+                    });
                 return true;
             };
-            const auto band = [&](int y, int count, std::vector<std::uint8_t> rgba) {
+            const auto band = [&](int y, int count, BandPixels rgba) {
                 if (!shared->takeBandRoom(kMostBandsPosted))
                     return false;
                 // The room is given back when the band has been handed on, or dropped with the queue.
                 std::shared_ptr<void> room(nullptr, [shared](void*) { shared->giveBandRoom(); });
-                shared->queue.post([shared, rows, refused, y, count, rgba = std::move(rgba), room] {
+                shared->queue.post([shared, rows, refused, y, count, rgba = std::move(rgba), room]() mutable {
                     if (shared->alive && !*refused)
-                        rows->rows(y, count, rgba.data());
+                        rows->rows(y, count, rgba.get());
+                    // The buffer and the room go back now, not when the whole drain is over.
+                    rgba.reset();
+                    room.reset();
                 });
                 return true;
             };
@@ -409,9 +418,9 @@ void Loader::decodeInBandsLater(std::uint64_t ticket, std::string address, fs::p
                 bool readable = true;
                 if (File file = openPng(path, readable, why)) {
                     streamed = result.read = true;
-                    result.decoded =
-                        picture_decoder::decodePngFileInBands(file.get(), kBandBytes, sized, band, why) &&
-                        !tooLarge;
+                    result.decoded = picture_decoder::decodePngFileInBands(file.get(), kBandBytes,
+                                                                           shared->bands, sized, band, why) &&
+                                     !tooLarge;
                 } else {
                     streamed = !readable;
                 }
@@ -423,7 +432,7 @@ void Loader::decodeInBandsLater(std::uint64_t ticket, std::string address, fs::p
                     result.read = true;
                     result.decoded = statedSizeAllowed(*bytes, why) &&
                                      picture_decoder::decodeInBands(bytes->data(), bytes->size(), kBandBytes,
-                                                                    sized, band, why);
+                                                                    shared->bands, sized, band, why);
                 }
             }
             if (result.read && !result.decoded && why.empty())

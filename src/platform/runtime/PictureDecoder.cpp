@@ -44,7 +44,7 @@ struct PngRead {
     png_infop info = nullptr;
     std::shared_ptr<Bitmap> image = std::make_shared<Bitmap>();
     std::vector<png_bytep> rows;
-    std::vector<std::uint8_t> band;
+    BandPixels band;  // the band being read
     png_uint_32 width = 0, height = 0;
     int passes = 1;
 
@@ -129,8 +129,9 @@ bool readPng(PngRead& read) {
     return true;
 }
 
-// As readPng, but hands the rows on in bands (read.band holds each band as it fills).
-bool readPngInBands(PngRead& read, std::size_t bandBytes, const BandSize& sized, const Band& band) {
+// As readPng, but hands the rows on in bands, each read into a buffer of `buffers`.
+bool readPngInBands(PngRead& read, std::size_t bandBytes, BandBuffers& buffers, const BandSize& sized,
+                    const Band& band) {
     if (!createPng(read))
         return false;
     if (setjmp(png_jmpbuf(read.png)))
@@ -145,12 +146,15 @@ bool readPngInBands(PngRead& read, std::size_t bandBytes, const BandSize& sized,
                                            (bandBytes + rowBytes - 1) / rowBytes, 1, read.height));
     for (png_uint_32 y = 0; y < read.height; y += bandRows) {
         const png_uint_32 count = std::min(bandRows, read.height - y);
-        read.band.resize(rowBytes * count);
+        // libpng writes every byte of the rows it reads: the buffer needs no clearing first.
+        read.band = buffers.take(rowBytes * count);
+        if (!read.band)
+            png_error(read.png, "out of memory");
         read.rows.resize(count);
-        for (png_uint_32 i = 0; i < count; ++i) read.rows[i] = read.band.data() + rowBytes * i;
+        for (png_uint_32 i = 0; i < count; ++i) read.rows[i] = read.band.get() + rowBytes * i;
         readPngRows(read, read.rows.data(), count);
         const bool more = band(static_cast<int>(y), static_cast<int>(count), std::move(read.band));
-        read.band = {};
+        read.band.reset();
         if (!more) {
             read.error = "stopped";
             return false;
@@ -312,40 +316,47 @@ std::shared_ptr<Bitmap> decode(const std::uint8_t* bytes, std::size_t size, Road
 #endif
 }
 
-bool decodeInBands(const std::uint8_t* bytes, std::size_t size, std::size_t bandBytes, const BandSize& sized,
-                   const Band& band, std::string& why) {
+bool decodeInBands(const std::uint8_t* bytes, std::size_t size, std::size_t bandBytes, BandBuffers& buffers,
+                   const BandSize& sized, const Band& band, std::string& why) {
 #ifdef TB_HAVE_LIBPNG
     if (bytes && isPng(bytes, size)) {
         PngRead read(bytes, size);
-        if (readPngInBands(read, bandBytes, sized, band))
+        if (readPngInBands(read, bandBytes, buffers, sized, band))
             return true;
         why = read.error.empty() ? "not a usable PNG picture" : read.error;
         return false;
     }
 #endif
     (void)bandBytes;
+    (void)buffers;
     auto image = decode(bytes, size, Road::Fastest, why);
     if (!image)
         return false;
-    if (sized(image->width, image->height) && !band(0, image->height, std::move(image->rgba))) {
+    if (!sized(image->width, image->height))
+        return true;
+    // The whole picture is the one band, in the decoded picture's own buffer.
+    const int height = image->height;
+    std::uint8_t* pixels = image->rgba.data();
+    if (!band(0, height, BandPixels(std::move(image), pixels))) {
         why = "stopped";
         return false;
     }
     return true;
 }
 
-bool decodePngFileInBands(std::FILE* file, std::size_t bandBytes, const BandSize& sized, const Band& band,
-                          std::string& why) {
+bool decodePngFileInBands(std::FILE* file, std::size_t bandBytes, BandBuffers& buffers, const BandSize& sized,
+                          const Band& band, std::string& why) {
 #ifdef TB_HAVE_LIBPNG
     PngRead read(nullptr, 0);
     read.file = file;
-    if (readPngInBands(read, bandBytes, sized, band))
+    if (readPngInBands(read, bandBytes, buffers, sized, band))
         return true;
     why = read.error.empty() ? "not a usable PNG picture" : read.error;
     return false;
 #else
     (void)file;
     (void)bandBytes;
+    (void)buffers;
     (void)sized;
     (void)band;
     why = "libpng is not built in";

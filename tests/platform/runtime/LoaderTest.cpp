@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <thread>
@@ -335,7 +337,8 @@ TEST_F(LoaderFixture, XmlNestedDeeperThanTheLimitIsRefused) {
 
 namespace {
 
-// Takes a picture's rows as a load hands them on, checking that they come in order after the size.
+// Takes a picture's rows as a load hands them on, checking that they come in order after the size, and
+// that what it prepared for the picture (off the main thread) is kept until the size has come.
 struct RecordedRows : platform::PictureRows {
     bool accept = true;
     int width = 0, height = 0;
@@ -343,8 +346,23 @@ struct RecordedRows : platform::PictureRows {
     int bands = 0;
     bool outOfOrder = false;
     std::vector<std::uint8_t> rgba;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    mutable std::atomic<int> prepared{0};
+    mutable std::atomic<bool> preparedOnMain{false};
+    mutable std::atomic<int> preparedWidth{0};
+    mutable std::weak_ptr<void> preparation;  // written before the size is posted
+    bool preparationHeldAtBegin = false;
 
+    std::shared_ptr<void> prepare(int w, int) const override {
+        ++prepared;
+        preparedWidth = w;
+        preparedOnMain = std::this_thread::get_id() == mainThread;
+        auto made = std::make_shared<int>(w);
+        preparation = made;
+        return made;
+    }
     bool begin(int w, int h) override {
+        preparationHeldAtBegin = !preparation.expired();
         if (width != 0)
             outOfOrder = true;
         width = w;
@@ -403,6 +421,12 @@ TEST_F(LoaderFixture, APictureInRowsComesBandByBandWithTheSamePixelsAndCompletes
     EXPECT_EQ(large->next, 1500);
     EXPECT_GT(large->bands, 1) << "a large picture comes in several bands";
     EXPECT_EQ(large->rgba, whole->rgba);
+    EXPECT_EQ(large->prepared, 1);
+    EXPECT_EQ(large->preparedWidth, 1500);
+    EXPECT_FALSE(large->preparedOnMain) << "prepared where it decodes";
+    EXPECT_TRUE(large->preparationHeldAtBegin);
+    EXPECT_TRUE(large->preparation.expired()) << "let go once the size has come";
+    EXPECT_EQ(broken->prepared, 0) << "no size, nothing to prepare";
     EXPECT_EQ(small->next, 2);
     EXPECT_EQ(broken->next, 0);
     EXPECT_EQ(text->width, 0) << "a file that is no picture has no size";

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,60 @@ TEST(LibpngRoadFailures, ACutOrCorruptPictureIsNullWithAReason) {
         std::string why;
         EXPECT_EQ(decoder::decode(bytes->data(), bytes->size(), decoder::Road::Libpng, why), nullptr);
         EXPECT_FALSE(why.empty());
+    }
+}
+
+// Bands reuse the few buffers the callee is not holding: a reused buffer still holds an earlier band's
+// bytes, so the rows must come out whole all the same, and a band the callee keeps is never written over.
+TEST(LibpngRoadBands, BandsInReusedBuffersHoldTheWholePictureRowsAndKeptBandsStayIntact) {
+    if (!decoder::haveLibpng())
+        GTEST_SKIP() << "libpng is not built in";
+    constexpr int kWidth = 37, kHeight = 61, kKept = 2;
+    const std::size_t rowBytes = kWidth * 4;
+    const Layout layouts[] = {
+        {"rgba8", PNG_COLOR_TYPE_RGBA, 8},
+        {"palette4_alphas", PNG_COLOR_TYPE_PALETTE, 4, false, true},
+        {"rgba8_interlaced", PNG_COLOR_TYPE_RGBA, 8, true},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const Bytes png = writePng(layout, kWidth, kHeight);
+        std::string why;
+        const auto whole = decoder::decode(png.data(), png.size(), decoder::Road::Libpng, why);
+        ASSERT_TRUE(whole) << why;
+
+        // As many buffers as are in use at once (the kept bands and the one being read), left dirty.
+        platform::BandBuffers buffers(8, 1 << 20);
+        {
+            std::vector<platform::BandPixels> dirty;
+            for (int i = 0; i < kKept + 1; ++i) {
+                dirty.push_back(buffers.take(kWidth * kHeight * 4));
+                std::memset(dirty.back().get(), 0xCD, kWidth * kHeight * 4);
+            }
+        }
+        Bytes joined;
+        std::deque<std::pair<platform::BandPixels, Bytes>> held;  // the last bands, with what they held
+        int bands = 0;
+        const bool done = decoder::decodeInBands(
+            png.data(), png.size(), 5 * rowBytes, buffers,
+            [](int width, int height) { return width == kWidth && height == kHeight; },
+            [&](int y, int count, platform::BandPixels rgba) {
+                EXPECT_EQ(static_cast<std::size_t>(y) * rowBytes, joined.size());
+                const Bytes copy(rgba.get(), rgba.get() + count * rowBytes);
+                joined.insert(joined.end(), copy.begin(), copy.end());
+                for (const auto& [band, bytes] : held)
+                    EXPECT_EQ(Bytes(band.get(), band.get() + bytes.size()), bytes) << "a kept band changed";
+                held.emplace_back(std::move(rgba), copy);
+                if (held.size() > kKept)
+                    held.pop_front();
+                ++bands;
+                return true;
+            },
+            why);
+        ASSERT_TRUE(done) << why;
+        EXPECT_EQ(joined, whole->rgba);
+        EXPECT_EQ(bands, layout.interlaced ? 1 : (kHeight + 4) / 5);
+        EXPECT_EQ(buffers.made(), static_cast<std::size_t>(kKept + 1)) << "no buffer beyond those waiting";
     }
 }
 
