@@ -51,7 +51,8 @@ class Space {
     // collision with an awake body, a change to one of its bodies or joints through the adapter (position,
     // velocity, impulse, force, shapes, type, gravity), a static body moved, reshaped or taken away where
     // it rests. A sleeping body keeps reporting the contacts it rests in. 0 or less (the default) keeps
-    // every body awake. A body counts as resting below a speed of gravity times the substep.
+    // every body awake. A body counts as resting below a speed of gravity times the substep, and only while
+    // it presses into no other body deeper than a unit.
     void setSleepTime(double seconds);
     double sleepTime() const { return sleepTime_; }
 
@@ -108,6 +109,11 @@ class Space {
     // The contacts of bodies that sleep at the start of a step with bodies that cannot touch them anew in
     // it (static or sleeping): the engine leaves such pairs out, so they are carried over.
     void carryRestingContacts();
+    // After each substep: the engine judges rest by speed alone, but bodies that overlap deeply are pushed
+    // apart by a correction of their positions that their velocities do not show (a shape grown or moved
+    // into another); they are kept from counting as resting until they are apart, or they would fall
+    // asleep half separated.
+    void keepPressedAwake();
     // Wakes the sleeping bodies resting on a static body or overlapping its shapes.
     void wakeAround(Body& body);
     void sweep(Body& body, double dt);

@@ -165,6 +165,67 @@ TEST(Sleep, AnAwakeBodyLandingOnASleepingOneWakesIt) {
     EXPECT_TRUE(touches(*ball, *scene.top, ContactKind::Collision));
 }
 
+// A body slowed by damping of its own, or a ball held back by rolling friction, comes to rest like any other:
+// it falls asleep, and so does the pile it rests on.
+struct Rester {
+    const char* name;
+    std::function<std::shared_ptr<Body>()> make;
+};
+
+class SleepRests : public ::testing::TestWithParam<Rester> {};
+
+TEST_P(SleepRests, ABodyAtRestFallsAsleepWithWhatItTouches) {
+    Sleepers scene;
+    auto body = GetParam().make();
+    scene.space.add(body);
+    bool asleep = false;
+    for (int tick = 0; tick < 300 && !asleep; ++tick) {
+        scene.space.step(kTick, 2);
+        asleep = body->asleep() && scene.box->asleep() && scene.top->asleep();
+    }
+    EXPECT_TRUE(asleep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, SleepRests,
+    ::testing::Values(
+        Rester{"damped_box_on_the_pile",
+               [] {
+                   auto box = makeBody(BodyType::Dynamic, Shape::box(20, 20), {100, 140});
+                   box->setVelocityKeptPerSecond(0.5);
+                   box->setSpinKeptPerSecond(0.5);
+                   return box;
+               }},
+        Rester{"damped_wheel_on_the_floor",
+               [] {
+                   auto wheel = makeBody(BodyType::Dynamic, Shape::circle(10), {200, 190});
+                   wheel->setVelocityKeptPerSecond(0.2);
+                   return wheel;
+               }},
+        Rester{"ball_on_the_pile",
+               [] {
+                   return makeBody(BodyType::Dynamic, Shape::circle(8), {110, 152});
+               }},
+        Rester{"sand_ball_on_the_floor",
+               [] {
+                   return makeBody(BodyType::Dynamic, Shape::circle(10).with(Material::sand()), {250, 190});
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sleep, BodiesPushedApartFromADeepOverlapSleepOnlyOnceApart) {
+    // A slab laid 60 units deep into a thick floor, at rest: the engine pushes it out over a few ticks by
+    // moving it, not by giving it speed.
+    Space space;
+    space.setSleepTime(0.5);
+    auto floor = makeBody(BodyType::Static, Shape::box(400, 200), {0, 200});
+    auto slab = makeBody(BodyType::Dynamic, Shape::box(200, 100), {100, 160});
+    space.add(floor);
+    space.add(slab);
+    run(space, 300, 2);
+    EXPECT_TRUE(slab->asleep());
+    EXPECT_NEAR(slab->position().y, 100.0, 1.0) << "rests on the floor, not in it";
+}
+
 TEST(Sleep, SwitchedOffNothingSleepsAndSleepersWake) {
     Sleepers scene;
     ASSERT_TRUE(scene.settle());
