@@ -166,7 +166,7 @@ void PhysicsWorld::update() {
         return;
     const double rate = GlobalTimer::nativeFrameRate();
     const double dt = 1.0 / rate;
-    space_->setIterations(space_->hasActingJoints() ? SOLVER_ITERATIONS : CONTACT_ITERATIONS);
+    space_->setIterations(space_->hasAwakeActingJoints() ? SOLVER_ITERATIONS : CONTACT_ITERATIONS);
     space_->step(dt, SUBSTEPS);
     const auto bodies = space_->bodies();
     for (const auto& body : bodies) {

@@ -245,6 +245,15 @@ bool Space::hasActingJoints() const {
     return std::any_of(joints_.begin(), joints_.end(), [](const auto& joint) { return joint->acting_; });
 }
 
+bool Space::hasAwakeActingJoints() const {
+    auto awake = [](const Body& body) {
+        return cpBodyGetType(body.body_) == CP_BODY_TYPE_DYNAMIC && cpBodyIsSleeping(body.body_) == cpFalse;
+    };
+    return std::any_of(joints_.begin(), joints_.end(), [&](const auto& joint) {
+        return joint->acting_ && (awake(*joint->a_) || awake(*joint->b_));
+    });
+}
+
 bool Space::contains(const Body& body) const {
     return body.space_ == this;
 }

@@ -68,6 +68,9 @@ class Space {
     void remove(const std::shared_ptr<Joint>& joint);
     // Whether a joint in the space holds bodies together now (one that is in and switched on).
     bool hasActingJoints() const;
+    // Whether such a joint holds a body that is awake: the joints of a sleeping group are left out of the
+    // solver with it.
+    bool hasAwakeActingJoints() const;
     bool contains(const Body& body) const;
     bool contains(const Joint& joint) const;
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/DistanceJoint.h"
 #include "platform/physics/PivotJoint.h"
 
 namespace {
@@ -224,6 +225,26 @@ TEST(Sleep, BodiesPushedApartFromADeepOverlapSleepOnlyOnceApart) {
     run(space, 300, 2);
     EXPECT_TRUE(slab->asleep());
     EXPECT_NEAR(slab->position().y, 100.0, 1.0) << "rests on the floor, not in it";
+}
+
+TEST(Sleep, AJointOfASleepingGroupActsButIsNotAwake) {
+    Space space;
+    space.setSleepTime(0.5);
+    auto ball = makeBody(BodyType::Dynamic, Shape::circle(5), {0, 60});
+    space.add(ball);
+    auto hook = DistanceJoint::create(space.worldBody(), ball, {}, {}, 0, 60);
+    space.add(hook);
+    EXPECT_TRUE(space.hasAwakeActingJoints());
+    for (int tick = 0; tick < 300 && !ball->asleep(); ++tick) {
+        space.step(kTick, 2);
+    }
+    ASSERT_TRUE(ball->asleep()) << "hanging still under its hook";
+    EXPECT_TRUE(space.hasActingJoints());
+    EXPECT_FALSE(space.hasAwakeActingJoints());
+    ball->applyImpulse({ball->mass() * 50, 0});
+    EXPECT_TRUE(space.hasAwakeActingJoints()) << "woken";
+    hook->setEnabled(false);
+    EXPECT_FALSE(space.hasAwakeActingJoints()) << "switched off";
 }
 
 TEST(Sleep, SwitchedOffNothingSleepsAndSleepersWake) {
