@@ -45,10 +45,10 @@ void updateOwnVelocity(cpBody* engine, cpVect gravity, cpFloat damping, cpFloat 
     }
     const auto* body = static_cast<const Body*>(cpBodyGetUserData(engine));
     if (body->velocityKeptPerSecond() != 1.0) {
-        engine->v = cpvmult(engine->v, std::pow(body->velocityKeptPerSecond(), dt));
+        engine->v = cpvmult(engine->v, body->velocityKeptOver(dt));
     }
     if (body->spinKeptPerSecond() != 1.0) {
-        engine->w *= std::pow(body->spinKeptPerSecond(), dt);
+        engine->w *= body->spinKeptOver(dt);
     }
     cpBodyUpdateVelocity(engine, body->gravityEnabled() ? gravity : cpvzero, damping, dt);
 }
