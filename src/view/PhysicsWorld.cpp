@@ -108,6 +108,7 @@ void PhysicsWorld::onInit(display::Event&) {
     space_->setGravity({0, 500});
     space_->setIterations(SOLVER_ITERATIONS);
     space_->setSleepTime(SLEEP_TIME);
+    space_->setIdleSpeed(IDLE_SPEED);
     if (auto* st = dynamic_cast<display::Stage*>(stage())) {
         stageWidth_ = st->stageWidth();
         stageHeight_ = st->stageHeight();

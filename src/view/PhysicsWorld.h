@@ -44,6 +44,9 @@ class PhysicsWorld : public CompositeView {
     // Seconds a group of bodies must rest before it sleeps, out of the solver until something wakes it:
     // most of a level lies still most of the time.
     static constexpr double SLEEP_TIME = 0.5;
+    // The speed (units a second) below which a body counts as resting: slow enough that a load settling on
+    // its rope, or a block pushed slowly, is not stopped on its way.
+    static constexpr double IDLE_SPEED = 1;
 
     PhysicsWorld(std::shared_ptr<PhysicsWorldModel> aModel,
                  std::shared_ptr<PhysicsWorldController> aController);

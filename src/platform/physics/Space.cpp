@@ -121,6 +121,17 @@ void Space::setSleepTime(double seconds) {
     }
 }
 
+bool Space::setIdleSpeed(double speed) {
+    if (!std::isfinite(speed) || speed < 0.0) {
+        Diagnostics::warn("Space.setIdleSpeed refused " + Diagnostics::text(speed) +
+                          ": not a finite speed of 0 or more");
+        return false;
+    }
+    idleSpeed_ = speed;
+    cpSpaceSetIdleSpeedThreshold(space_, speed);
+    return true;
+}
+
 int Space::iterations() const {
     return cpSpaceGetIterations(space_);
 }
@@ -156,6 +167,7 @@ bool Space::step(double dt, int substeps) {
         prepareSubstep(part);
         cpSpaceStep(space_, part);
         keepPressedAwake();
+        stopSleepers();
     }
     for (auto& body : bodies_) {
         body->force_ = {};
@@ -349,6 +361,21 @@ void Space::keepPressedAwake() {
                 cpBodyActivate(b);
                 break;
             }
+        }
+    }
+}
+
+void Space::stopSleepers() {
+    if (sleepTime_ <= 0.0) {
+        return;
+    }
+    for (auto& body : bodies_) {
+        cpBody* engine = body->body_;
+        if (cpBodyIsSleeping(engine) != cpFalse &&
+            (engine->v.x != 0.0 || engine->v.y != 0.0 || engine->w != 0.0)) {
+            // Written in place: the engine's setters would wake the body.
+            engine->v = cpvzero;
+            engine->w = 0.0;
         }
     }
 }

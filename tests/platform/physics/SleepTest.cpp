@@ -247,6 +247,49 @@ TEST(Sleep, AJointOfASleepingGroupActsButIsNotAwake) {
     EXPECT_FALSE(space.hasAwakeActingJoints()) << "switched off";
 }
 
+TEST(Sleep, ASleepingBodyStandsStill) {
+    Sleepers scene;
+    ASSERT_TRUE(scene.settle());
+    for (const auto& body : {scene.box, scene.top}) {
+        EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
+        EXPECT_EQ(body->angularVelocity(), 0.0);
+    }
+}
+
+TEST(Sleep, BelowTheIdleSpeedABodyCountsAsResting) {
+    // A block sliding at 2 units a second on a floor without friction: at rest for the default idle speed
+    // (gravity times the substep, about 4), still moving for an idle speed of 1. Gives whether it sleeps at
+    // the end and how far it got.
+    auto slide = [](double idle) {
+        Space space;
+        space.setSleepTime(0.5);
+        EXPECT_TRUE(space.setIdleSpeed(idle));
+        const Material slick{0, 0, 0, 1, 0};
+        space.add(makeBody(BodyType::Static, Shape::box(400, 20).with(slick), {0, 200}));
+        auto block = makeBody(BodyType::Dynamic, Shape::box(20, 20).with(slick), {100, 180});
+        space.add(block);
+        run(space, 30, 2);
+        block->setVelocity({2, 0});
+        run(space, 120, 2);
+        return std::make_pair(block->asleep(), block->position().x);
+    };
+    const auto [stopped, stoppedAt] = slide(0);
+    EXPECT_TRUE(stopped);
+    EXPECT_LT(stoppedAt, 101.5);
+    const auto [sliding, slidAt] = slide(1);
+    EXPECT_FALSE(sliding);
+    EXPECT_NEAR(slidAt, 104.0, 0.1);
+
+    Space space;
+    ASSERT_TRUE(space.setIdleSpeed(3));
+    LogCapture log;
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, -0.5}) {
+        EXPECT_FALSE(space.setIdleSpeed(bad));
+    }
+    EXPECT_EQ(log.lines().size(), 4u);
+    EXPECT_EQ(space.idleSpeed(), 3.0);
+}
+
 TEST(Sleep, SwitchedOffNothingSleepsAndSleepersWake) {
     Sleepers scene;
     ASSERT_TRUE(scene.settle());
