@@ -108,6 +108,7 @@ void PhysicsWorld::onInit(display::Event&) {
     space_->setGravity({0, 500});
     space_->setIterations(SOLVER_ITERATIONS);
     space_->setSleepTime(SLEEP_TIME);
+    space_->setIdleSpeed(IDLE_SPEED);
     if (auto* st = dynamic_cast<display::Stage*>(stage())) {
         stageWidth_ = st->stageWidth();
         stageHeight_ = st->stageHeight();
@@ -166,7 +167,7 @@ void PhysicsWorld::update() {
         return;
     const double rate = GlobalTimer::nativeFrameRate();
     const double dt = 1.0 / rate;
-    space_->setIterations(space_->hasActingJoints() ? SOLVER_ITERATIONS : CONTACT_ITERATIONS);
+    space_->setIterations(space_->hasAwakeActingJoints() ? SOLVER_ITERATIONS : CONTACT_ITERATIONS);
     space_->step(dt, SUBSTEPS);
     const auto bodies = space_->bodies();
     for (const auto& body : bodies) {

@@ -36,14 +36,17 @@ class PhysicsWorld : public CompositeView {
 
     static constexpr double DEFAULT_EXPLOSION_POWER = 50000;
     static constexpr int SUBSTEPS = 2;
-    // Solver passes per substep while a joint acts: enough that a rope (a chain of light segments) holds a
-    // heavy bomb still instead of bouncing it as on a spring. Contacts alone settle with far fewer, and
-    // each pass costs the same for every touching pair.
+    // Solver passes per substep while a joint of an awake group acts: enough that a rope (a chain of light
+    // segments) holds a heavy bomb still instead of bouncing it as on a spring. Contacts alone settle with
+    // far fewer, and each pass costs the same for every touching pair; a sleeping rope is not solved.
     static constexpr int SOLVER_ITERATIONS = 40;
     static constexpr int CONTACT_ITERATIONS = 15;
     // Seconds a group of bodies must rest before it sleeps, out of the solver until something wakes it:
     // most of a level lies still most of the time.
     static constexpr double SLEEP_TIME = 0.5;
+    // The speed (units a second) below which a body counts as resting: slow enough that a load settling on
+    // its rope, or a block pushed slowly, is not stopped on its way.
+    static constexpr double IDLE_SPEED = 1;
 
     PhysicsWorld(std::shared_ptr<PhysicsWorldModel> aModel,
                  std::shared_ptr<PhysicsWorldController> aController);

@@ -1,6 +1,7 @@
 #include "platform/physics/Body.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,19 +36,19 @@ cpBodyType engineTypeOf(BodyType type) {
 
 // The engine's own update (velocity times the space's damping, plus gravity and forces over dt) for a body
 // without gravity or with damping of its own: its velocity and spin first lose their share for dt, so that
-// over a second they keep the body's share whatever the length of the steps.
+// over a second they keep the body's share whatever the length of the steps. The velocity is written in
+// place as the engine's own update does: the engine's setters wake the body, so a damped body would never
+// count as resting and would keep everything it touches from falling asleep.
 void updateOwnVelocity(cpBody* engine, cpVect gravity, cpFloat damping, cpFloat dt) {
     if (cpBodyGetType(engine) != CP_BODY_TYPE_DYNAMIC) {
         return;  // kinematic bodies (and locked ones) keep the velocity they are given
     }
     const auto* body = static_cast<const Body*>(cpBodyGetUserData(engine));
     if (body->velocityKeptPerSecond() != 1.0) {
-        cpBodySetVelocity(engine,
-                          cpvmult(cpBodyGetVelocity(engine), std::pow(body->velocityKeptPerSecond(), dt)));
+        engine->v = cpvmult(engine->v, body->velocityKeptOver(dt));
     }
     if (body->spinKeptPerSecond() != 1.0) {
-        cpBodySetAngularVelocity(engine,
-                                 cpBodyGetAngularVelocity(engine) * std::pow(body->spinKeptPerSecond(), dt));
+        engine->w *= body->spinKeptOver(dt);
     }
     cpBodyUpdateVelocity(engine, body->gravityEnabled() ? gravity : cpvzero, damping, dt);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -98,6 +99,10 @@ class Body : public std::enable_shared_from_this<Body> {
     double velocityKeptPerSecond() const { return velocityKept_; }
     bool setSpinKeptPerSecond(double kept);
     double spinKeptPerSecond() const { return spinKept_; }
+    // The shares kept over `seconds` of free motion: the shares per second to that power, worked out once
+    // for each length of step.
+    double velocityKeptOver(double seconds) const { return velocityStep_.over(velocityKept_, seconds); }
+    double spinKeptOver(double seconds) const { return spinStep_.over(spinKept_, seconds); }
 
     Space* space() const { return space_; }
     // Whether the body rests asleep in its space (Space::setSleepTime).
@@ -134,6 +139,19 @@ class Body : public std::enable_shared_from_this<Body> {
         double rollingFriction = 0.0;
     };
     struct Key {};
+    struct KeptOver {
+        double perSecond = 1.0;
+        double seconds = 0.0;
+        double kept = 1.0;
+        double over(double share, double time) {
+            if (share != perSecond || time != seconds) {
+                perSecond = share;
+                seconds = time;
+                kept = std::pow(share, time);
+            }
+            return kept;
+        }
+    };
 
   public:
     Body(Key, BodyType type);
@@ -171,6 +189,8 @@ class Body : public std::enable_shared_from_this<Body> {
     bool gravityEnabled_ = true;
     double velocityKept_ = 1.0;
     double spinKept_ = 1.0;
+    mutable KeptOver velocityStep_;
+    mutable KeptOver spinStep_;
     Vec2 force_;
     double torque_ = 0.0;
     bool hasForce_ = false;

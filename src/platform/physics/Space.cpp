@@ -1,6 +1,7 @@
 #include "platform/physics/Space.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,9 @@ namespace {
 
 // Below this sliding speed (units per second) at the contact point, surfaces hold with static friction.
 constexpr double kHoldSpeed = 2.0;
+
+// Bodies that press into each other deeper than this (units) are still being pushed apart.
+constexpr double kPressDepth = 1.0;
 
 template <typename T>
 void eraseOne(std::vector<T>& list, const T& item) {
@@ -48,7 +52,9 @@ void resistRolling(cpBody* ball, cpBody* surface, double radius, double resistan
     const double relative = cpBodyGetAngularVelocity(ball) - cpBodyGetAngularVelocity(surface);
     const double most = resistance * radius / moment;
     const double change = relative > 0.0 ? std::min(relative, most) : std::max(relative, -most);
-    cpBodySetAngularVelocity(ball, cpBodyGetAngularVelocity(ball) - change);
+    // Written in place: the engine's setter would wake the ball, which then never falls asleep where it
+    // rests on a surface.
+    ball->w -= change;
 }
 
 struct Sweep {
@@ -115,6 +121,17 @@ void Space::setSleepTime(double seconds) {
     }
 }
 
+bool Space::setIdleSpeed(double speed) {
+    if (!std::isfinite(speed) || speed < 0.0) {
+        Diagnostics::warn("Space.setIdleSpeed refused " + Diagnostics::text(speed) +
+                          ": not a finite speed of 0 or more");
+        return false;
+    }
+    idleSpeed_ = speed;
+    cpSpaceSetIdleSpeedThreshold(space_, speed);
+    return true;
+}
+
 int Space::iterations() const {
     return cpSpaceGetIterations(space_);
 }
@@ -149,6 +166,8 @@ bool Space::step(double dt, int substeps) {
     for (int i = 0; i < substeps; ++i) {
         prepareSubstep(part);
         cpSpaceStep(space_, part);
+        keepPressedAwake();
+        stopSleepers();
     }
     for (auto& body : bodies_) {
         body->force_ = {};
@@ -238,6 +257,15 @@ bool Space::hasActingJoints() const {
     return std::any_of(joints_.begin(), joints_.end(), [](const auto& joint) { return joint->acting_; });
 }
 
+bool Space::hasAwakeActingJoints() const {
+    auto awake = [](const Body& body) {
+        return cpBodyGetType(body.body_) == CP_BODY_TYPE_DYNAMIC && cpBodyIsSleeping(body.body_) == cpFalse;
+    };
+    return std::any_of(joints_.begin(), joints_.end(), [&](const auto& joint) {
+        return joint->acting_ && (awake(*joint->a_) || awake(*joint->b_));
+    });
+}
+
 bool Space::contains(const Body& body) const {
     return body.space_ == this;
 }
@@ -313,6 +341,41 @@ void Space::carryRestingContacts() {
             if (resting(*contact.other)) {
                 carried_.push_back({body.get(), contact.other.get(), contact.kind});
             }
+        }
+    }
+}
+
+void Space::keepPressedAwake() {
+    if (sleepTime_ <= 0.0) {
+        return;
+    }
+    // The engine's list of the pairs it solved in the last substep: those of awake bodies only.
+    const cpArray* arbiters = space_->arbiters;
+    for (int i = 0; i < arbiters->num; ++i) {
+        auto* arbiter = static_cast<cpArbiter*>(arbiters->arr[i]);
+        const int count = cpArbiterGetCount(arbiter);
+        for (int k = 0; k < count; ++k) {
+            if (cpArbiterGetDepth(arbiter, k) < -kPressDepth) {
+                CP_ARBITER_GET_BODIES(arbiter, a, b);
+                cpBodyActivate(a);  // only dynamic bodies take it
+                cpBodyActivate(b);
+                break;
+            }
+        }
+    }
+}
+
+void Space::stopSleepers() {
+    if (sleepTime_ <= 0.0) {
+        return;
+    }
+    for (auto& body : bodies_) {
+        cpBody* engine = body->body_;
+        if (cpBodyIsSleeping(engine) != cpFalse &&
+            (engine->v.x != 0.0 || engine->v.y != 0.0 || engine->w != 0.0)) {
+            // Written in place: the engine's setters would wake the body.
+            engine->v = cpvzero;
+            engine->w = 0.0;
         }
     }
 }

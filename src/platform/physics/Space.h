@@ -51,9 +51,14 @@ class Space {
     // collision with an awake body, a change to one of its bodies or joints through the adapter (position,
     // velocity, impulse, force, shapes, type, gravity), a static body moved, reshaped or taken away where
     // it rests. A sleeping body keeps reporting the contacts it rests in. 0 or less (the default) keeps
-    // every body awake. A body counts as resting below a speed of gravity times the substep.
+    // every body awake. A body counts as resting below the idle speed, and only while it presses into no
+    // other body deeper than a unit. A sleeping body stands still: its velocity and spin are zero.
     void setSleepTime(double seconds);
     double sleepTime() const { return sleepTime_; }
+    // The speed (units per second) below which a body counts as resting; 0, the default, takes gravity
+    // times the substep. Refused with a log line when negative or not finite.
+    bool setIdleSpeed(double speed);
+    double idleSpeed() const { return idleSpeed_; }
 
     // Advances the space by dt seconds in `substeps` equal parts, recording contacts over all of them (each
     // pair once). A dt that is not a positive finite number skips the step with a log line and returns
@@ -67,6 +72,9 @@ class Space {
     void remove(const std::shared_ptr<Joint>& joint);
     // Whether a joint in the space holds bodies together now (one that is in and switched on).
     bool hasActingJoints() const;
+    // Whether such a joint holds a body that is awake: the joints of a sleeping group are left out of the
+    // solver with it.
+    bool hasAwakeActingJoints() const;
     bool contains(const Body& body) const;
     bool contains(const Joint& joint) const;
 
@@ -108,6 +116,14 @@ class Space {
     // The contacts of bodies that sleep at the start of a step with bodies that cannot touch them anew in
     // it (static or sleeping): the engine leaves such pairs out, so they are carried over.
     void carryRestingContacts();
+    // After each substep: the engine judges rest by speed alone, but bodies that overlap deeply are pushed
+    // apart by a correction of their positions that their velocities do not show (a shape grown or moved
+    // into another); they are kept from counting as resting until they are apart, or they would fall
+    // asleep half separated.
+    void keepPressedAwake();
+    // After each substep: a group that has fallen asleep stands still. The engine keeps the last small
+    // velocities of its bodies, which they would report while they rest and take up again when woken.
+    void stopSleepers();
     // Wakes the sleeping bodies resting on a static body or overlapping its shapes.
     void wakeAround(Body& body);
     void sweep(Body& body, double dt);
@@ -126,6 +142,7 @@ class Space {
     std::vector<RawContact> raw_;
     std::vector<RawContact> carried_;
     double sleepTime_ = 0.0;
+    double idleSpeed_ = 0.0;
     bool staticContactLists_ = false;
 };
 

@@ -54,6 +54,21 @@ TEST(Damping, ABodyKeepsItsShareASecondWhateverTheTickAndSubsteps) {
     }
 }
 
+TEST(Damping, AShareChangedOrAStepOfAnotherLengthTakesEffectAtOnce) {
+    Moving m({0, 0});
+    ASSERT_TRUE(m.body->setVelocityKeptPerSecond(0.5));
+    ASSERT_TRUE(m.body->setSpinKeptPerSecond(0.5));
+    run(m.space, 60, 2);
+    ASSERT_NEAR(m.body->velocity().x, 100.0, 1e-6);
+    ASSERT_TRUE(m.body->setVelocityKeptPerSecond(0.25));
+    for (int i = 0; i < 30; ++i) {
+        m.space.step(1.0 / 30, 1);
+    }
+    EXPECT_NEAR(m.body->velocity().x, 25.0, 1e-6);
+    EXPECT_NEAR(m.body->angularVelocity(), 1.5, 1e-6) << "the spin keeps its own share";
+    EXPECT_NEAR(m.body->velocityKeptOver(2.0), 0.0625, 1e-12);
+}
+
 TEST(Damping, WorksTogetherWithGravitySwitchedOff) {
     Moving m({0, 500});
     ASSERT_TRUE(m.body->setVelocityKeptPerSecond(0.5));

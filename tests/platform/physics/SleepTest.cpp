@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/DistanceJoint.h"
 #include "platform/physics/PivotJoint.h"
 
 namespace {
@@ -163,6 +164,130 @@ TEST(Sleep, AnAwakeBodyLandingOnASleepingOneWakesIt) {
     }
     EXPECT_TRUE(woke);
     EXPECT_TRUE(touches(*ball, *scene.top, ContactKind::Collision));
+}
+
+// A body slowed by damping of its own, or a ball held back by rolling friction, comes to rest like any other:
+// it falls asleep, and so does the pile it rests on.
+struct Rester {
+    const char* name;
+    std::function<std::shared_ptr<Body>()> make;
+};
+
+class SleepRests : public ::testing::TestWithParam<Rester> {};
+
+TEST_P(SleepRests, ABodyAtRestFallsAsleepWithWhatItTouches) {
+    Sleepers scene;
+    auto body = GetParam().make();
+    scene.space.add(body);
+    bool asleep = false;
+    for (int tick = 0; tick < 300 && !asleep; ++tick) {
+        scene.space.step(kTick, 2);
+        asleep = body->asleep() && scene.box->asleep() && scene.top->asleep();
+    }
+    EXPECT_TRUE(asleep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, SleepRests,
+    ::testing::Values(
+        Rester{"damped_box_on_the_pile",
+               [] {
+                   auto box = makeBody(BodyType::Dynamic, Shape::box(20, 20), {100, 140});
+                   box->setVelocityKeptPerSecond(0.5);
+                   box->setSpinKeptPerSecond(0.5);
+                   return box;
+               }},
+        Rester{"damped_wheel_on_the_floor",
+               [] {
+                   auto wheel = makeBody(BodyType::Dynamic, Shape::circle(10), {200, 190});
+                   wheel->setVelocityKeptPerSecond(0.2);
+                   return wheel;
+               }},
+        Rester{"ball_on_the_pile",
+               [] {
+                   return makeBody(BodyType::Dynamic, Shape::circle(8), {110, 152});
+               }},
+        Rester{"sand_ball_on_the_floor",
+               [] {
+                   return makeBody(BodyType::Dynamic, Shape::circle(10).with(Material::sand()), {250, 190});
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sleep, BodiesPushedApartFromADeepOverlapSleepOnlyOnceApart) {
+    // A slab laid 60 units deep into a thick floor, at rest: the engine pushes it out over a few ticks by
+    // moving it, not by giving it speed.
+    Space space;
+    space.setSleepTime(0.5);
+    auto floor = makeBody(BodyType::Static, Shape::box(400, 200), {0, 200});
+    auto slab = makeBody(BodyType::Dynamic, Shape::box(200, 100), {100, 160});
+    space.add(floor);
+    space.add(slab);
+    run(space, 300, 2);
+    EXPECT_TRUE(slab->asleep());
+    EXPECT_NEAR(slab->position().y, 100.0, 1.0) << "rests on the floor, not in it";
+}
+
+TEST(Sleep, AJointOfASleepingGroupActsButIsNotAwake) {
+    Space space;
+    space.setSleepTime(0.5);
+    auto ball = makeBody(BodyType::Dynamic, Shape::circle(5), {0, 60});
+    space.add(ball);
+    auto hook = DistanceJoint::create(space.worldBody(), ball, {}, {}, 0, 60);
+    space.add(hook);
+    EXPECT_TRUE(space.hasAwakeActingJoints());
+    for (int tick = 0; tick < 300 && !ball->asleep(); ++tick) {
+        space.step(kTick, 2);
+    }
+    ASSERT_TRUE(ball->asleep()) << "hanging still under its hook";
+    EXPECT_TRUE(space.hasActingJoints());
+    EXPECT_FALSE(space.hasAwakeActingJoints());
+    ball->applyImpulse({ball->mass() * 50, 0});
+    EXPECT_TRUE(space.hasAwakeActingJoints()) << "woken";
+    hook->setEnabled(false);
+    EXPECT_FALSE(space.hasAwakeActingJoints()) << "switched off";
+}
+
+TEST(Sleep, ASleepingBodyStandsStill) {
+    Sleepers scene;
+    ASSERT_TRUE(scene.settle());
+    for (const auto& body : {scene.box, scene.top}) {
+        EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
+        EXPECT_EQ(body->angularVelocity(), 0.0);
+    }
+}
+
+TEST(Sleep, BelowTheIdleSpeedABodyCountsAsResting) {
+    // A block sliding at 2 units a second on a floor without friction: at rest for the default idle speed
+    // (gravity times the substep, about 4), still moving for an idle speed of 1. Gives whether it sleeps at
+    // the end and how far it got.
+    auto slide = [](double idle) {
+        Space space;
+        space.setSleepTime(0.5);
+        EXPECT_TRUE(space.setIdleSpeed(idle));
+        const Material slick{0, 0, 0, 1, 0};
+        space.add(makeBody(BodyType::Static, Shape::box(400, 20).with(slick), {0, 200}));
+        auto block = makeBody(BodyType::Dynamic, Shape::box(20, 20).with(slick), {100, 180});
+        space.add(block);
+        run(space, 30, 2);
+        block->setVelocity({2, 0});
+        run(space, 120, 2);
+        return std::make_pair(block->asleep(), block->position().x);
+    };
+    const auto [stopped, stoppedAt] = slide(0);
+    EXPECT_TRUE(stopped);
+    EXPECT_LT(stoppedAt, 101.5);
+    const auto [sliding, slidAt] = slide(1);
+    EXPECT_FALSE(sliding);
+    EXPECT_NEAR(slidAt, 104.0, 0.1);
+
+    Space space;
+    ASSERT_TRUE(space.setIdleSpeed(3));
+    LogCapture log;
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, -0.5}) {
+        EXPECT_FALSE(space.setIdleSpeed(bad));
+    }
+    EXPECT_EQ(log.lines().size(), 4u);
+    EXPECT_EQ(space.idleSpeed(), 3.0);
 }
 
 TEST(Sleep, SwitchedOffNothingSleepsAndSleepersWake) {
