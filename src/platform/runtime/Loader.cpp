@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,6 +16,7 @@
 #include <string_view>
 
 #include "platform/base/DecodeWorkers.h"
+#include "platform/base/FileBytes.h"
 #include "platform/base/Log.h"
 #include "platform/runtime/PictureDecoder.h"
 
@@ -203,41 +203,6 @@ void Loader::loadImage(const std::string& address, ImageDone done) {
     loadPicture(address, [done = std::move(done)](Picture picture) { done(std::move(picture.image)); });
 }
 
-namespace {
-
-// Reads a whole file; null (with `why`) when it cannot.
-std::shared_ptr<Loader::Bytes> readFile(const fs::path& path, std::string& why) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        why = "no such file";
-        return nullptr;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot open the file";
-        return nullptr;
-    }
-    auto bytes = std::make_shared<Loader::Bytes>();
-    const auto size = fs::file_size(path, ec);
-    if (!ec) {
-        bytes->resize(static_cast<std::size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size));
-        bytes->resize(static_cast<std::size_t>(in.gcount()));
-        // A file that grew while it was read is read to its end.
-        if (in)
-            bytes->insert(bytes->end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else {
-        bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (in.bad()) {
-        why = "read error";
-        return nullptr;
-    }
-    return bytes;
-}
-
-}  // namespace
-
 template <typename Result>
 void Loader::startPictureLoad(const std::string& address, std::function<void(Result)> done,
                               PictureDecode<Result> decode) {
@@ -297,7 +262,7 @@ void Loader::decodeLater(std::uint64_t ticket, std::string address, fs::path pat
         std::string why;
         if (run) {
             if (!bytes)
-                bytes = readFile(path, why);
+                bytes = readFileBytes(path, why);
             if (bytes) {
                 picture.read = true;
                 picture.image = decodeQuietly(*bytes, why);
@@ -427,7 +392,7 @@ void Loader::decodeInBandsLater(std::uint64_t ticket, std::string address, fs::p
             }
             if (!streamed) {
                 if (!bytes)
-                    bytes = readFile(path, why);
+                    bytes = readFileBytes(path, why);
                 if (bytes) {
                     result.read = true;
                     result.decoded = statedSizeAllowed(*bytes, why) &&
@@ -546,7 +511,7 @@ void Loader::request(const std::string& address, BytesDone done) {
     std::string why = target.refused;
     std::shared_ptr<const Bytes> bytes;
     if (why.empty())
-        bytes = readFile(target.path, why);
+        bytes = readFileBytes(target.path, why);
     if (!bytes)
         logFailure(address, why);
     finishInTurn(ticket, [shared = shared_, done = std::move(done), bytes = std::move(bytes)] {

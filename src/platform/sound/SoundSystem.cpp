@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <fstream>
 #include <mutex>
 #include <optional>
 
 #include "platform/base/DecodeWorkers.h"
+#include "platform/base/FileBytes.h"
 #include "platform/base/Log.h"
 #include "platform/sound/SoundDecoder.h"
 #include "platform/sound/SoundMixer.h"
@@ -39,16 +39,6 @@ void onChannelFinished(int channel) {
         if (auto m = mixer.lock())
             m->finished(channel);
     });
-}
-
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return false;
-    bytes.resize(static_cast<std::size_t>(file.tellg()));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
 }
 
 }  // namespace
@@ -157,7 +147,10 @@ void SoundSystem::loadLater(const std::string& path, LoadDone done) {
         std::vector<std::uint8_t> bytes;
         if (frames && !streamed) {
             // The bytes kept are the ones checked.
-            frames = readFile(path, bytes) ? oggVorbisFrames(bytes, rate, channels, why) : std::nullopt;
+            const auto read = readFileBytes(path, why);
+            if (read)
+                bytes = std::move(*read);
+            frames = read ? oggVorbisFrames(bytes, rate, channels, why) : std::nullopt;
         }
         queue_.postExpected(guarded(owner, [this, path, done = std::move(done), frames, streamed,
                                             bytes = std::move(bytes), frameBytes, rate]() mutable {
