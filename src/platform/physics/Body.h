@@ -177,6 +177,9 @@ class Body : public std::enable_shared_from_this<Body> {
     std::vector<Joint*> joints_;
     std::vector<Contact> contacts_;
     std::vector<std::pair<Body*, ContactKind>> stepPartners_;
+    // While a step's contacts are compared with the list: how many agree so far, and whether it differs.
+    std::size_t contactsKept_ = 0;
+    bool contactsDiffer_ = false;
     std::weak_ptr<BodyOwner> owner_;
 
     double shapeMass_ = 0.0;
