@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "PhysicsTestSupport.h"
 
@@ -296,18 +297,27 @@ TEST(Body, TypeCanChangeWhileInTheSpace) {
     EXPECT_NEAR(body->velocity().x, 10.0, 1e-12);
 }
 
+// Alike for a body updated by the engine and for one without gravity, which the adapter updates itself:
+// the force and its turn act through one step, then they are spent.
 TEST(Body, ForceActsThroughTheWholeNextStep) {
-    for (int substeps : {1, 3}) {
-        Space space;
-        space.setGravity({0, 0});
-        auto body = makeBody(BodyType::Dynamic, Shape::circle(10), {0, 0});
-        space.add(body);
-        const double m = body->mass();
-        ASSERT_TRUE(body->applyForce({m * 60.0, 0}));
-        space.step(kTick, substeps);
-        EXPECT_NEAR(body->velocity().x, 1.0, 1e-9) << substeps;
-        space.step(kTick, substeps);
-        EXPECT_NEAR(body->velocity().x, 1.0, 1e-9) << "spent after one step";
+    for (bool ownUpdate : {false, true}) {
+        for (int substeps : {1, 3}) {
+            SCOPED_TRACE(std::to_string(substeps) + (ownUpdate ? " substeps, gravity off" : " substeps"));
+            Space space;
+            space.setGravity({0, 0});
+            auto body = makeBody(BodyType::Dynamic, Shape::circle(10), {0, 0});
+            body->setGravityEnabled(!ownUpdate);
+            space.add(body);
+            const double m = body->mass();
+            const double moment = m * 10 * 10 / 2;
+            ASSERT_TRUE(body->applyForceAt({m * 60.0, 0}, body->centreOfMass() + Vec2{0, -moment / m}));
+            space.step(kTick, substeps);
+            EXPECT_NEAR(body->velocity().x, 1.0, 1e-9);
+            EXPECT_NEAR(body->angularVelocity(), 1.0, 1e-9);
+            space.step(kTick, substeps);
+            EXPECT_NEAR(body->velocity().x, 1.0, 1e-9) << "spent after one step";
+            EXPECT_NEAR(body->angularVelocity(), 1.0, 1e-9);
+        }
     }
 }
 
