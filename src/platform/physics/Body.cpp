@@ -62,6 +62,20 @@ void updateOwnVelocity(cpBody* engine, cpVect gravity, cpFloat damping, cpFloat 
     engine->t = 0.0;
 }
 
+// The engine's position update (velocity and overlap correction over dt, then the body's transform),
+// written out with the same sums in the same order, without the engine's checks of every field of the
+// body, which cost more than the update itself. Every body in a space moves by it.
+void updatePosition(cpBody* engine, cpFloat dt) {
+    const cpVect p = engine->p = cpvadd(engine->p, cpvmult(cpvadd(engine->v, engine->v_bias), dt));
+    const cpFloat a = engine->a = engine->a + (engine->w + engine->w_bias) * dt;
+    const cpVect rot = cpvforangle(a);
+    const cpVect c = engine->cog;
+    engine->transform = cpTransformNewTranspose(rot.x, -rot.y, p.x - (c.x * rot.x - c.y * rot.y), rot.y,
+                                                rot.x, p.y - (c.x * rot.y + c.y * rot.x));
+    engine->v_bias = cpvzero;
+    engine->w_bias = 0.0;
+}
+
 bool isShare(double kept) {
     return std::isfinite(kept) && kept >= 0.0 && kept <= 1.0;
 }
@@ -79,6 +93,7 @@ std::shared_ptr<Body> Body::create(BodyType type) {
 Body::Body(Key, BodyType type) : type_(type) {
     body_ = cpBodyNew(0.0, 0.0);
     cpBodySetUserData(body_, this);
+    cpBodySetPositionUpdateFunc(body_, updatePosition);
     syncEngineType();
 }
 

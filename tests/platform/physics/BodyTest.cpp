@@ -1,11 +1,15 @@
+#include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/EngineAccess.h"
 
 namespace {
 
@@ -341,3 +345,55 @@ TEST(Body, LinksBackToItsElementWithoutKeepingItAlive) {
 }
 
 }  // namespace
+
+// The adapter moves bodies with its own copies of the engine's updates: they must give the engine's
+// results to the last bit, or every play would change.
+TEST(Body, OwnUpdatesGiveTheEnginesResultsToTheLastBit) {
+    struct Case {
+        cpVect cog, p, v, vBias, f;
+        double a, w, wBias, t, dt;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0}, {100, 200}, {30, -40}, {0, 0}, {0, 0}, 0, 0, 0, 0, 1.0 / 120},
+        {{3.25, -7.5},
+         {-512.125, 1e3},
+         {812.3, 19.01},
+         {1.5, -2.25},
+         {4000, -9000},
+         2.9,
+         -13.7,
+         0.31,
+         52,
+         1.0 / 120},
+        {{-11, 0.1}, {1e-3, -4e5}, {-0.07, 1e4}, {-30, 7}, {-1, 1}, -40.2, 1e2, -5, -3e3, 1.0 / 60},
+        {{0.5, 0.5}, {7, 7}, {1e-9, -1e-9}, {0, 1e-7}, {0, 0}, 1e3, 1e-6, 0, 0, 1.0 / 240},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        auto body = makeBody(BodyType::Dynamic, Shape::circle(10), {0, 0});
+        body->setGravityEnabled(false);  // the adapter's own velocity update
+        cpBody* own = platform::physics::EngineAccess::body(*body);
+        own->cog = c.cog;
+        own->p = c.p;
+        own->v = c.v;
+        own->v_bias = c.vBias;
+        own->f = c.f;
+        own->a = c.a;
+        own->w = c.w;
+        own->w_bias = c.wBias;
+        own->t = c.t;
+        cpBody engine = *own;
+        own->position_func(own, c.dt);
+        cpBodyUpdatePosition(&engine, c.dt);
+        own->velocity_func(own, cpv(0, 500), 0.99, c.dt);
+        cpBodyUpdateVelocity(&engine, cpvzero, 0.99, c.dt);
+        EXPECT_EQ(std::memcmp(&own->p, &engine.p, sizeof engine.p), 0);
+        EXPECT_EQ(std::memcmp(&own->a, &engine.a, sizeof engine.a), 0);
+        EXPECT_EQ(std::memcmp(&own->transform, &engine.transform, sizeof engine.transform), 0);
+        EXPECT_EQ(std::memcmp(&own->v, &engine.v, sizeof engine.v), 0);
+        EXPECT_EQ(std::memcmp(&own->w, &engine.w, sizeof engine.w), 0);
+        EXPECT_TRUE(own->v_bias.x == 0 && own->v_bias.y == 0 && own->w_bias == 0);
+        EXPECT_TRUE(own->f.x == 0 && own->f.y == 0 && own->t == 0);
+    }
+}
