@@ -505,7 +505,8 @@ void Space::prepareSubstep(double dt) {
             continue;
         }
         const bool dynamic = type == CP_BODY_TYPE_DYNAMIC;
-        const cpVect v = cpBodyGetVelocity(engine);
+        // The engine's fields are read in place: this runs for every awake body of every substep.
+        const cpVect v = engine->v;
         cpVect pull = cpvzero;
         double spin = 0.0;
         if (dynamic) {
@@ -513,16 +514,16 @@ void Space::prepareSubstep(double dt) {
                 pull = gravity;
             }
             if (body->hasForce_) {
-                pull =
-                    cpvadd(pull, cpvmult(cpv(body->force_.x, body->force_.y), 1.0 / cpBodyGetMass(engine)));
-                const double moment = cpBodyGetMoment(engine);
+                pull = cpvadd(pull, cpvmult(cpv(body->force_.x, body->force_.y), 1.0 / engine->m));
+                const double moment = engine->i;
                 spin = std::isinf(moment) ? 0.0 : body->torque_ / moment;
             }
         }
         const cpVect nextV = cpvadd(v, cpvmult(pull, dt));
-        const double nextW = cpBodyGetAngularVelocity(engine) + spin * dt;
-        const Vec2 nextP = body->centreOfMass() + Vec2{nextV.x * dt, nextV.y * dt};
-        if (!nextP.isFinite() || !std::isfinite(body->angle() + nextW * dt)) {
+        const double nextW = engine->w + spin * dt;
+        const cpVect centre = cpTransformPoint(engine->transform, engine->cog);
+        const Vec2 nextP{centre.x + nextV.x * dt, centre.y + nextV.y * dt};
+        if (!nextP.isFinite() || !std::isfinite(engine->a + nextW * dt)) {
             Diagnostics::warn("Space.step stopped a body whose next position would not be finite");
             cpBodySetVelocity(engine, cpvzero);
             cpBodySetAngularVelocity(engine, 0.0);
