@@ -94,16 +94,19 @@ void PhysicsWorldController::collisionReaction(const BodyPtr& body1, const BodyP
     auto r1 = e1 ? e1->elementModel() : nullptr;
     if (!r1)
         return;
-    const auto names = r1->arrCollisionReactions();
-    if (names.empty())
+    const auto& current = r1->arrCollisionReactions();
+    if (current.empty())
         return;
     if (auto e2 = model_->graphicOf(body2))
         if (auto r2 = e2->elementModel()) {
             const auto& other = r2->arrCollisionReactions();
-            for (const auto& n : names)
+            for (const auto& n : current)
                 if (std::find(other.begin(), other.end(), n) != other.end())
                     return;
         }
+    // The reactions run over a copy: what they set off may give the record another list. Most pairs of a
+    // step share a name and stop above without one.
+    const auto names = current;
     for (const auto& name : names) {
         if (name == "impulse")
             model_->collisionReactionImpuls(body1, body2);

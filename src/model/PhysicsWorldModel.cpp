@@ -34,13 +34,6 @@ bool usableSize(double v) {
     return std::isfinite(v) && v > 0;
 }
 
-// Whether the link was made for this very body and not for a dead one whose address it now has: the
-// same owner, compared without taking a reference (this runs for every contact of every step).
-bool sameBody(const std::weak_ptr<platform::physics::Body>& linked,
-              const std::shared_ptr<platform::physics::Body>& body) {
-    return !linked.owner_before(body) && !body.owner_before(linked);
-}
-
 double finiteOr0(double v) {
     return std::isfinite(v) ? v : 0;
 }
@@ -81,29 +74,35 @@ void centreOnCentroid(physics::Shape& shape) {
 
 // --- body links ---
 
+std::uint64_t PhysicsWorldModel::nextNumber() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 PhysicsWorldModel::BodyLink& PhysicsWorldModel::linkOf(const BodyPtr& body) {
-    auto& link = links_[body.get()];
-    if (link.body.lock() != body)
-        link = BodyLink{body, {}, {}};
-    return link;
+    auto* link = static_cast<BodyLink*>(body->gameData());
+    if (!link || link->model != number_) {
+        auto made = std::make_shared<BodyLink>();
+        made->model = number_;
+        link = made.get();
+        body->setGameData(std::move(made));
+    }
+    return *link;
+}
+
+const PhysicsWorldModel::BodyLink* PhysicsWorldModel::findLink(const BodyPtr& body) const {
+    const auto* link = body ? static_cast<const BodyLink*>(body->gameData()) : nullptr;
+    return link && link->model == number_ ? link : nullptr;
 }
 
 PhysicsWorldModel::ElementPtr PhysicsWorldModel::graphicOf(const BodyPtr& body) const {
-    if (!body)
-        return nullptr;
-    auto it = links_.find(body.get());
-    if (it == links_.end() || !sameBody(it->second.body, body))
-        return nullptr;
-    return it->second.graphic.lock();
+    const BodyLink* link = findLink(body);
+    return link ? link->graphic.lock() : nullptr;
 }
 
 PhysicsWorldModel::ElementPtr PhysicsWorldModel::rootLeOf(const BodyPtr& body) const {
-    if (!body)
-        return nullptr;
-    auto it = links_.find(body.get());
-    if (it == links_.end() || !sameBody(it->second.body, body))
-        return nullptr;
-    return it->second.rootLe.lock();
+    const BodyLink* link = findLink(body);
+    return link ? link->rootLe.lock() : nullptr;
 }
 
 void PhysicsWorldModel::setGraphic(const BodyPtr& body, const ElementPtr& le) {
@@ -114,10 +113,6 @@ void PhysicsWorldModel::setGraphic(const BodyPtr& body, const ElementPtr& le) {
 void PhysicsWorldModel::setRootLe(const BodyPtr& body, const ElementPtr& le) {
     if (body)
         linkOf(body).rootLe = le;
-}
-
-void PhysicsWorldModel::dropExpiredLinks() {
-    std::erase_if(links_, [](const auto& entry) { return entry.second.body.expired(); });
 }
 
 // --- helpers ---
@@ -434,7 +429,6 @@ void PhysicsWorldModel::removeAllObjects() {
         le->setClearedByChangeLevel(true);
         le->destroy(true);
     }
-    dropExpiredLinks();
 }
 
 // --- resizing ---

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "model/IPhysicsWorldModel.h"
@@ -141,8 +141,10 @@ class PhysicsWorldModel : public Model,
     static platform::physics::Vec2 windPush(double force, double angle);
 
   private:
+    // Kept on the body itself (Body::gameData), so that a lookup, made for every contact of every step,
+    // is a read of the body; the model's number tells its own links from another model's.
     struct BodyLink {
-        std::weak_ptr<Body> body;
+        std::uint64_t model = 0;
         std::weak_ptr<LevelElement> graphic;
         std::weak_ptr<LevelElement> rootLe;
     };
@@ -152,10 +154,12 @@ class PhysicsWorldModel : public Model,
     void replaceWithBox(const BodyPtr& body, double w, double h, std::optional<Point> pOff);
     void activate(const ElementPtr& le, bool withRoot);
     BodyLink& linkOf(const BodyPtr& body);
-    void dropExpiredLinks();
+    const BodyLink* findLink(const BodyPtr& body) const;
+
+    static std::uint64_t nextNumber();
 
     std::vector<ElementPtr> vecPhWorldElements_;
     std::vector<std::shared_ptr<platform::physics::Joint>> vecPhConstraint_;
-    std::unordered_map<const Body*, BodyLink> links_;
+    std::uint64_t number_ = nextNumber();
     BodyPtr worldAnchor_;
 };

@@ -151,7 +151,7 @@ double PhysicsWorld::brake(double v, double dt) {
 }
 
 bool PhysicsWorld::live(const BodyPtr& body) const {
-    return body && space_ && space_->contains(*body);
+    return body && space_ && body->space() == space_.get();
 }
 
 void PhysicsWorld::placePicture(const BodyPtr& body, LevelElement& le) {
@@ -169,7 +169,9 @@ void PhysicsWorld::update() {
     const double dt = 1.0 / rate;
     space_->setIterations(space_->hasAwakeActingJoints() ? SOLVER_ITERATIONS : CONTACT_ITERATIONS);
     space_->step(dt, SUBSTEPS);
-    const auto bodies = space_->bodies();
+    // Shared, not copied: reactions that add or remove bodies leave this list as it is.
+    const auto list = space_->bodyList();
+    const auto& bodies = *list;
     for (const auto& body : bodies) {
         if (body->type() != physics::BodyType::Dynamic)
             continue;

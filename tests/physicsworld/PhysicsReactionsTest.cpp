@@ -96,6 +96,26 @@ TEST_F(PhysicsReactionsTest, GroupsMatchOnSharedIdsAboveZeroOncePerPair) {
     }
 }
 
+// A box standing across two blocks matches one group with each; the reaction list each match writes is
+// the one its reaction runs, within the same tick.
+TEST_F(PhysicsReactionsTest, EachMatchRunsTheReactionListItWrote) {
+    for (int g : {1, 2}) {
+        auto r = record("rect", BodyType::Static, g == 1 ? 0 : 200, 500, 200, 40);
+        r->setArrFilterCollisionGroups(std::vector<ElementGroup>{{g, {}}});
+        add(r);
+    }
+    auto boxRecord = record("rect", BodyType::Dynamic, 150, 458, 100, 40);
+    boxRecord->setArrFilterCollisionGroups(std::vector<ElementGroup>{{1, {"activate"}}, {2, {"include"}}});
+    auto box = add(boxRecord, true);
+    tick(40);  // settled
+    ASSERT_EQ(box->arrBodies().front()->contacts().size(), 2u);
+    box->setIncludeForce(false);
+    const int before = box->counting->activations;
+    tick(10);
+    EXPECT_EQ(box->counting->activations - before, 10) << "activated by the first block only";
+    EXPECT_TRUE(box->includeForce()) << "included by the second";
+}
+
 TEST_F(PhysicsReactionsTest, SidesSharingAReactionNameDoNothingAndAnEmptyListNeverBlocks) {
     auto [ball, block] = ballOnBlock({{1, {"activate", "impulse"}}}, {{1, {"impulse"}}});
     tick(40);

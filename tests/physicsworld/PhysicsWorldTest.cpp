@@ -198,6 +198,54 @@ TEST_F(PhysicsWorldTest, SolverPassesFollowTheJointsAndRestingBodiesSleepOnTheir
     EXPECT_EQ(ba->contacts().front().other->type(), BodyType::Static);
 }
 
+// A body the game moves while it sleeps takes its picture along at the next tick, and the sleeping bodies
+// around it keep theirs where they are.
+TEST_F(PhysicsWorldTest, ABodyMovedWhileItSleepsTakesItsPictureAlong) {
+    floor();
+    auto a = add(record("rect", BodyType::Dynamic, 100, 820, 40, 40));
+    auto b = add(record("rect", BodyType::Dynamic, 300, 820, 40, 40));
+    auto ba = a->arrBodies().front();
+    auto bb = b->arrBodies().front();
+    tick(static_cast<int>(PhysicsWorld::SLEEP_TIME * 60) + 60);
+    ASSERT_TRUE(ba->asleep());
+    ASSERT_TRUE(bb->asleep());
+    const float bx = b->x(), by = b->y();
+    ba->setPosition(ba->position() + Vec2{200, -300});
+    tick();
+    EXPECT_NEAR(a->x(), ba->position().x + a->pOffSet().x, 1e-3);
+    EXPECT_NEAR(a->y(), ba->position().y - 170 + a->pOffSet().y, 1e-3);
+    EXPECT_EQ(b->x(), bx);
+    EXPECT_EQ(b->y(), by);
+}
+
+// A body names its elements for the model that linked it only, and no more once they are gone.
+TEST_F(PhysicsWorldTest, ABodyNamesItsElementsForItsOwnModelOnly) {
+    auto body = physics::Body::create(BodyType::Dynamic);
+    auto graphic = add(record("rect", BodyType::Static, 100, 100, 20, 20));
+    auto root = add(record("rect", BodyType::Static, 200, 100, 20, 20));
+    model->setGraphic(body, graphic);
+    model->setRootLe(body, root);
+    EXPECT_EQ(model->graphicOf(body), graphic);
+    EXPECT_EQ(model->rootLeOf(body), root);
+    auto other = std::make_shared<PhysicsWorldModel>();
+    EXPECT_FALSE(other->graphicOf(body));
+    EXPECT_FALSE(other->rootLeOf(body));
+    EXPECT_FALSE(model->graphicOf(physics::Body::create(BodyType::Dynamic)));
+    EXPECT_FALSE(model->graphicOf(nullptr));
+    // Another model linking the body takes it over.
+    other->setGraphic(body, root);
+    EXPECT_EQ(other->graphicOf(body), root);
+    EXPECT_FALSE(model->graphicOf(body));
+    std::weak_ptr<physics::Body> gone = body;
+    auto loose = std::make_shared<TestElement>(std::make_shared<TestRecord>(), 0, 0, false);
+    model->setGraphic(body, loose);
+    EXPECT_EQ(model->graphicOf(body), loose);
+    loose.reset();
+    EXPECT_FALSE(model->graphicOf(body)) << "an element that is gone is named by none";
+    body.reset();
+    EXPECT_TRUE(gone.expired()) << "the link does not keep its body";
+}
+
 // A touch on an element runs its touch action on every body of it under the finger; two touches at once
 // or a touch beside it do nothing; a swipe releases rope-like bodies within 35 units.
 TEST_F(PhysicsWorldTest, ATouchFindsTheElementUnderItAndOnlySingleTouchesCount) {

@@ -6,6 +6,7 @@ extern "C" {
 #include <chipmunk/chipmunk_private.h>
 }
 
+#include <cmath>
 #include <cstdlib>
 
 namespace platform::physics {
@@ -21,7 +22,21 @@ struct AngleLimit {
     cpFloat massFactor;  // 1 / effective inverse moment; 0 when nothing can turn
     cpFloat bias;
     cpFloat accumulated;
+    // The bias coefficient for the last error bias and step length: the same every substep of a play,
+    // and a power to work out.
+    cpFloat biasFor;  // NAN until the first substep
+    cpFloat biasDt;
+    cpFloat biasCoef;
 };
+
+cpFloat biasCoefficient(AngleLimit* joint, cpFloat errorBias, cpFloat dt) {
+    if (errorBias != joint->biasFor || dt != joint->biasDt) {
+        joint->biasFor = errorBias;
+        joint->biasDt = dt;
+        joint->biasCoef = bias_coef(errorBias, dt);
+    }
+    return joint->biasCoef;
+}
 
 AngleLimit* limitOf(cpConstraint* constraint) {
     return reinterpret_cast<AngleLimit*>(constraint);
@@ -41,7 +56,8 @@ void preStep(cpConstraint* constraint, cpFloat dt) {
     const cpFloat inverse = a->i_inv + joint->ratio * joint->ratio * b->i_inv;
     joint->massFactor = inverse > 0.0 ? 1.0 / inverse : 0.0;
     const cpFloat maxBias = constraint->maxBias;
-    joint->bias = cpfclamp(-bias_coef(constraint->errorBias, dt) * error / dt, -maxBias, maxBias);
+    joint->bias =
+        cpfclamp(-biasCoefficient(joint, constraint->errorBias, dt) * error / dt, -maxBias, maxBias);
     if (joint->bias == 0.0) {
         joint->accumulated = 0.0;
     }
@@ -82,6 +98,8 @@ const cpConstraintClass kAngleLimitClass = {preStep, applyCachedImpulse, applyIm
 cpConstraint* AngleLimitConstraint::create(cpBody* a, cpBody* b, double min, double max, double ratio) {
     auto* joint = static_cast<AngleLimit*>(std::calloc(1, sizeof(AngleLimit)));
     cpConstraintInit(&joint->constraint, &kAngleLimitClass, a, b);
+    joint->biasFor = NAN;
+    joint->biasDt = NAN;
     joint->min = min;
     joint->max = max;
     joint->ratio = ratio;

@@ -38,19 +38,42 @@ cpBodyType engineTypeOf(BodyType type) {
 // without gravity or with damping of its own: its velocity and spin first lose their share for dt, so that
 // over a second they keep the body's share whatever the length of the steps. The velocity is written in
 // place as the engine's own update does: the engine's setters wake the body, so a damped body would never
-// count as resting and would keep everything it touches from falling asleep.
+// count as resting and would keep everything it touches from falling asleep. The engine's update is
+// written out here, the same sums in the same order, without its checks of every field of the body (the
+// space stops a body before its values stop being finite), which cost more than the update itself.
 void updateOwnVelocity(cpBody* engine, cpVect gravity, cpFloat damping, cpFloat dt) {
-    if (cpBodyGetType(engine) != CP_BODY_TYPE_DYNAMIC) {
-        return;  // kinematic bodies (and locked ones) keep the velocity they are given
+    // Kinematic bodies (and locked ones, kinematic in the engine) keep the velocity they are given: the
+    // engine's test of the type, read from its fields.
+    if (engine->m == INFINITY || engine->sleeping.idleTime == INFINITY) {
+        return;
     }
-    const auto* body = static_cast<const Body*>(cpBodyGetUserData(engine));
+    const auto* body = static_cast<const Body*>(engine->userData);
     if (body->velocityKeptPerSecond() != 1.0) {
         engine->v = cpvmult(engine->v, body->velocityKeptOver(dt));
     }
     if (body->spinKeptPerSecond() != 1.0) {
         engine->w *= body->spinKeptOver(dt);
     }
-    cpBodyUpdateVelocity(engine, body->gravityEnabled() ? gravity : cpvzero, damping, dt);
+    const cpVect pull = body->gravityEnabled() ? gravity : cpvzero;
+    engine->v =
+        cpvadd(cpvmult(engine->v, damping), cpvmult(cpvadd(pull, cpvmult(engine->f, engine->m_inv)), dt));
+    engine->w = engine->w * damping + engine->t * engine->i_inv * dt;
+    engine->f = cpvzero;
+    engine->t = 0.0;
+}
+
+// The engine's position update (velocity and overlap correction over dt, then the body's transform),
+// written out with the same sums in the same order, without the engine's checks of every field of the
+// body, which cost more than the update itself. Every body in a space moves by it.
+void updatePosition(cpBody* engine, cpFloat dt) {
+    const cpVect p = engine->p = cpvadd(engine->p, cpvmult(cpvadd(engine->v, engine->v_bias), dt));
+    const cpFloat a = engine->a = engine->a + (engine->w + engine->w_bias) * dt;
+    const cpVect rot = cpvforangle(a);
+    const cpVect c = engine->cog;
+    engine->transform = cpTransformNewTranspose(rot.x, -rot.y, p.x - (c.x * rot.x - c.y * rot.y), rot.y,
+                                                rot.x, p.y - (c.x * rot.y + c.y * rot.x));
+    engine->v_bias = cpvzero;
+    engine->w_bias = 0.0;
 }
 
 bool isShare(double kept) {
@@ -70,6 +93,7 @@ std::shared_ptr<Body> Body::create(BodyType type) {
 Body::Body(Key, BodyType type) : type_(type) {
     body_ = cpBodyNew(0.0, 0.0);
     cpBodySetUserData(body_, this);
+    cpBodySetPositionUpdateFunc(body_, updatePosition);
     syncEngineType();
 }
 

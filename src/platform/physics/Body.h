@@ -123,6 +123,11 @@ class Body : public std::enable_shared_from_this<Body> {
         return std::dynamic_pointer_cast<T>(owner_.lock());
     }
 
+    // The game's own record of the body, kept with it for the game's lookups (the physics never reads it);
+    // empty until set, and gone with the body.
+    void setGameData(std::shared_ptr<void> data) { gameData_ = std::move(data); }
+    void* gameData() const { return gameData_.get(); }
+
   private:
     friend class Space;
     friend class Joint;
@@ -177,7 +182,11 @@ class Body : public std::enable_shared_from_this<Body> {
     std::vector<Joint*> joints_;
     std::vector<Contact> contacts_;
     std::vector<std::pair<Body*, ContactKind>> stepPartners_;
+    // While a step's contacts are compared with the list: how many agree so far, and whether it differs.
+    std::size_t contactsKept_ = 0;
+    bool contactsDiffer_ = false;
     std::weak_ptr<BodyOwner> owner_;
+    std::shared_ptr<void> gameData_;
 
     double shapeMass_ = 0.0;
     double shapeMoment_ = 0.0;

@@ -27,6 +27,19 @@ void eraseOne(std::vector<T>& list, const T& item) {
     }
 }
 
+// The engine's own tests for a body's type and sleep, read from its fields as the engine does, without a
+// call into the engine for every body of every substep.
+cpBodyType typeOf(const cpBody* body) {
+    if (body->sleeping.idleTime == INFINITY) {
+        return CP_BODY_TYPE_STATIC;
+    }
+    return body->m == INFINITY ? CP_BODY_TYPE_KINEMATIC : CP_BODY_TYPE_DYNAMIC;
+}
+
+bool sleeping(const cpBody* body) {
+    return body->sleeping.root != nullptr;
+}
+
 Body* ownerOf(cpShape* shape) {
     return static_cast<Body*>(cpBodyGetUserData(cpShapeGetBody(shape)));
 }
@@ -114,7 +127,7 @@ void Space::setSleepTime(double seconds) {
     cpSpaceSetSleepTimeThreshold(space_, sleepTime_ > 0.0 ? sleepTime_ : INFINITY);
     if (sleepTime_ <= 0.0) {
         for (auto& body : bodies_) {
-            if (cpBodyGetType(body->body_) == CP_BODY_TYPE_DYNAMIC) {
+            if (typeOf(body->body_) == CP_BODY_TYPE_DYNAMIC) {
                 cpBodyActivate(body->body_);
             }
         }
@@ -188,6 +201,7 @@ void Space::add(const std::shared_ptr<Body>& body) {
     }
     addBody(body);
     bodies_.push_back(body);
+    bodyList_.reset();
 }
 
 void Space::addBody(const std::shared_ptr<Body>& body) {
@@ -219,6 +233,7 @@ void Space::remove(const std::shared_ptr<Body>& body) {
     keep->space_ = nullptr;
     keep->applyMassProperties();  // the engine forgets the mass of shapes that leave its space
     eraseOne(bodies_, keep);
+    bodyList_.reset();
     retired_.push_back(keep);
 }
 
@@ -259,11 +274,18 @@ bool Space::hasActingJoints() const {
 
 bool Space::hasAwakeActingJoints() const {
     auto awake = [](const Body& body) {
-        return cpBodyGetType(body.body_) == CP_BODY_TYPE_DYNAMIC && cpBodyIsSleeping(body.body_) == cpFalse;
+        return typeOf(body.body_) == CP_BODY_TYPE_DYNAMIC && !sleeping(body.body_);
     };
     return std::any_of(joints_.begin(), joints_.end(), [&](const auto& joint) {
         return joint->acting_ && (awake(*joint->a_) || awake(*joint->b_));
     });
+}
+
+std::shared_ptr<const Space::BodyList> Space::bodyList() const {
+    if (!bodyList_) {
+        bodyList_ = std::make_shared<const BodyList>(bodies_);
+    }
+    return bodyList_;
 }
 
 bool Space::contains(const Body& body) const {
@@ -295,8 +317,9 @@ std::vector<std::shared_ptr<Body>> Space::bodiesNear(Vec2 point, double radius) 
 }
 
 void Space::beginContacts() {
+    // The lists of the bodies in the space stay until the step's pairs are known (rebuildContactLists):
+    // nothing reads them during the step.
     for (auto& body : bodies_) {
-        body->contacts_.clear();
         body->stepPartners_.clear();
     }
     for (auto& body : retired_) {
@@ -330,11 +353,10 @@ void Space::carryRestingContacts() {
         return;
     }
     auto resting = [this](const Body& body) {
-        return body.space_ == this &&
-               (body.type_ == BodyType::Static || cpBodyIsSleeping(body.body_) != cpFalse);
+        return body.space_ == this && (body.type_ == BodyType::Static || sleeping(body.body_));
     };
     for (auto& body : bodies_) {
-        if (cpBodyIsSleeping(body->body_) == cpFalse) {
+        if (!sleeping(body->body_)) {
             continue;
         }
         for (const Contact& contact : body->contacts_) {
@@ -371,8 +393,7 @@ void Space::stopSleepers() {
     }
     for (auto& body : bodies_) {
         cpBody* engine = body->body_;
-        if (cpBodyIsSleeping(engine) != cpFalse &&
-            (engine->v.x != 0.0 || engine->v.y != 0.0 || engine->w != 0.0)) {
+        if (sleeping(engine) && (engine->v.x != 0.0 || engine->v.y != 0.0 || engine->w != 0.0)) {
             // Written in place: the engine's setters would wake the body.
             engine->v = cpvzero;
             engine->w = 0.0;
@@ -410,27 +431,82 @@ void Space::finishContacts() {
         }
     }
     carried_.clear();
+    rebuildContactLists();
+    raw_.clear();
+}
+
+void Space::rebuildContactLists() {
+    auto listed = [this](const Body& body) { return body.type_ != BodyType::Static || staticContactLists_; };
+    // First pass: how far each list agrees with the step's pairs, taken in the same order.
+    auto start = [](Body& body) {
+        body.contactsKept_ = 0;
+        body.contactsDiffer_ = false;
+    };
+    start(*world_);
+    for (auto& body : bodies_) {
+        start(*body);
+    }
+    auto compare = [](Body& body, const Body* other, ContactKind kind) {
+        if (body.contactsDiffer_) {
+            return;
+        }
+        const std::size_t at = body.contactsKept_;
+        if (at < body.contacts_.size() && body.contacts_[at].other.get() == other &&
+            body.contacts_[at].kind == kind) {
+            body.contactsKept_ = at + 1;
+        } else {
+            body.contactsDiffer_ = true;
+        }
+    };
     for (const RawContact& contact : raw_) {
-        if (contact.a->type_ != BodyType::Static || staticContactLists_) {
+        if (listed(*contact.a)) {
+            compare(*contact.a, contact.b, contact.kind);
+        }
+        if (listed(*contact.b)) {
+            compare(*contact.b, contact.a, contact.kind);
+        }
+    }
+    bool anyDiffers = false;
+    auto settle = [&anyDiffers](Body& body) {
+        if (body.contactsKept_ != body.contacts_.size()) {
+            body.contactsDiffer_ = true;
+        }
+        if (body.contactsDiffer_) {
+            body.contacts_.clear();
+            anyDiffers = true;
+        }
+    };
+    settle(*world_);
+    for (auto& body : bodies_) {
+        settle(*body);
+    }
+    if (!anyDiffers) {
+        return;
+    }
+    // Second pass: the lists that differ are written anew.
+    for (const RawContact& contact : raw_) {
+        if (contact.a->contactsDiffer_ && listed(*contact.a)) {
             contact.a->contacts_.push_back({contact.b->shared_from_this(), contact.kind});
         }
-        if (contact.b->type_ != BodyType::Static || staticContactLists_) {
+        if (contact.b->contactsDiffer_ && listed(*contact.b)) {
             contact.b->contacts_.push_back({contact.a->shared_from_this(), contact.kind});
         }
     }
-    raw_.clear();
 }
 
 void Space::prepareSubstep(double dt) {
     const cpVect gravity = cpSpaceGetGravity(space_);
     for (auto& body : bodies_) {
         cpBody* engine = body->body_;
-        const cpBodyType type = cpBodyGetType(engine);
-        if (type == CP_BODY_TYPE_STATIC) {
+        const cpBodyType type = typeOf(engine);
+        // A sleeping body stands still (stopSleepers), so its next place is where it is and it sweeps
+        // nothing; a force given to it has woken it.
+        if (type == CP_BODY_TYPE_STATIC || (sleeping(engine) && !body->hasForce_)) {
             continue;
         }
         const bool dynamic = type == CP_BODY_TYPE_DYNAMIC;
-        const cpVect v = cpBodyGetVelocity(engine);
+        // The engine's fields are read in place: this runs for every awake body of every substep.
+        const cpVect v = engine->v;
         cpVect pull = cpvzero;
         double spin = 0.0;
         if (dynamic) {
@@ -438,16 +514,16 @@ void Space::prepareSubstep(double dt) {
                 pull = gravity;
             }
             if (body->hasForce_) {
-                pull =
-                    cpvadd(pull, cpvmult(cpv(body->force_.x, body->force_.y), 1.0 / cpBodyGetMass(engine)));
-                const double moment = cpBodyGetMoment(engine);
+                pull = cpvadd(pull, cpvmult(cpv(body->force_.x, body->force_.y), 1.0 / engine->m));
+                const double moment = engine->i;
                 spin = std::isinf(moment) ? 0.0 : body->torque_ / moment;
             }
         }
         const cpVect nextV = cpvadd(v, cpvmult(pull, dt));
-        const double nextW = cpBodyGetAngularVelocity(engine) + spin * dt;
-        const Vec2 nextP = body->centreOfMass() + Vec2{nextV.x * dt, nextV.y * dt};
-        if (!nextP.isFinite() || !std::isfinite(body->angle() + nextW * dt)) {
+        const double nextW = engine->w + spin * dt;
+        const cpVect centre = cpTransformPoint(engine->transform, engine->cog);
+        const Vec2 nextP{centre.x + nextV.x * dt, centre.y + nextV.y * dt};
+        if (!nextP.isFinite() || !std::isfinite(engine->a + nextW * dt)) {
             Diagnostics::warn("Space.step stopped a body whose next position would not be finite");
             cpBodySetVelocity(engine, cpvzero);
             cpBodySetAngularVelocity(engine, 0.0);

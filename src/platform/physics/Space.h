@@ -78,9 +78,13 @@ class Space {
     bool contains(const Body& body) const;
     bool contains(const Joint& joint) const;
 
+    using BodyList = std::vector<std::shared_ptr<Body>>;
     // The bodies in the space in the order they were added (without the world body), as a copy that may be
     // walked while bodies are removed.
-    std::vector<std::shared_ptr<Body>> bodies() const { return bodies_; }
+    BodyList bodies() const { return bodies_; }
+    // The same list, shared and never changed: a body added or removed makes the next call build a new one
+    // while the lists handed out stay as they were. Walking it costs no copy of the bodies, tick after tick.
+    std::shared_ptr<const BodyList> bodyList() const;
 
     // A static body without shapes that is always in the space: something to pin joints to.
     const std::shared_ptr<Body>& worldBody() const { return world_; }
@@ -113,6 +117,9 @@ class Space {
     void record(Body* a, Body* b, ContactKind kind);
     // Before each substep: pending forces, bodies whose next place would not be finite, fast bodies.
     void prepareSubstep(double dt);
+    // Replaces the contact lists that differ from the step's pairs; a list that came out the same (a body
+    // resting where it rested) is kept as it is.
+    void rebuildContactLists();
     // The contacts of bodies that sleep at the start of a step with bodies that cannot touch them anew in
     // it (static or sleeping): the engine leaves such pairs out, so they are carried over.
     void carryRestingContacts();
@@ -136,6 +143,7 @@ class Space {
     Vec2 gravity_{0.0, 500.0};
     std::shared_ptr<Body> world_;
     std::vector<std::shared_ptr<Body>> bodies_;
+    mutable std::shared_ptr<const BodyList> bodyList_;
     std::vector<std::shared_ptr<Joint>> joints_;
     // Bodies taken out since the last step: their contact lists stay readable until the next step.
     std::vector<std::shared_ptr<Body>> retired_;

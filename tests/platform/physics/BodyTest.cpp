@@ -1,10 +1,15 @@
+#include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/EngineAccess.h"
 
 namespace {
 
@@ -296,18 +301,27 @@ TEST(Body, TypeCanChangeWhileInTheSpace) {
     EXPECT_NEAR(body->velocity().x, 10.0, 1e-12);
 }
 
+// Alike for a body updated by the engine and for one without gravity, which the adapter updates itself:
+// the force and its turn act through one step, then they are spent.
 TEST(Body, ForceActsThroughTheWholeNextStep) {
-    for (int substeps : {1, 3}) {
-        Space space;
-        space.setGravity({0, 0});
-        auto body = makeBody(BodyType::Dynamic, Shape::circle(10), {0, 0});
-        space.add(body);
-        const double m = body->mass();
-        ASSERT_TRUE(body->applyForce({m * 60.0, 0}));
-        space.step(kTick, substeps);
-        EXPECT_NEAR(body->velocity().x, 1.0, 1e-9) << substeps;
-        space.step(kTick, substeps);
-        EXPECT_NEAR(body->velocity().x, 1.0, 1e-9) << "spent after one step";
+    for (bool ownUpdate : {false, true}) {
+        for (int substeps : {1, 3}) {
+            SCOPED_TRACE(std::to_string(substeps) + (ownUpdate ? " substeps, gravity off" : " substeps"));
+            Space space;
+            space.setGravity({0, 0});
+            auto body = makeBody(BodyType::Dynamic, Shape::circle(10), {0, 0});
+            body->setGravityEnabled(!ownUpdate);
+            space.add(body);
+            const double m = body->mass();
+            const double moment = m * 10 * 10 / 2;
+            ASSERT_TRUE(body->applyForceAt({m * 60.0, 0}, body->centreOfMass() + Vec2{0, -moment / m}));
+            space.step(kTick, substeps);
+            EXPECT_NEAR(body->velocity().x, 1.0, 1e-9);
+            EXPECT_NEAR(body->angularVelocity(), 1.0, 1e-9);
+            space.step(kTick, substeps);
+            EXPECT_NEAR(body->velocity().x, 1.0, 1e-9) << "spent after one step";
+            EXPECT_NEAR(body->angularVelocity(), 1.0, 1e-9);
+        }
     }
 }
 
@@ -331,3 +345,55 @@ TEST(Body, LinksBackToItsElementWithoutKeepingItAlive) {
 }
 
 }  // namespace
+
+// The adapter moves bodies with its own copies of the engine's updates: they must give the engine's
+// results to the last bit, or every play would change.
+TEST(Body, OwnUpdatesGiveTheEnginesResultsToTheLastBit) {
+    struct Case {
+        cpVect cog, p, v, vBias, f;
+        double a, w, wBias, t, dt;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0}, {100, 200}, {30, -40}, {0, 0}, {0, 0}, 0, 0, 0, 0, 1.0 / 120},
+        {{3.25, -7.5},
+         {-512.125, 1e3},
+         {812.3, 19.01},
+         {1.5, -2.25},
+         {4000, -9000},
+         2.9,
+         -13.7,
+         0.31,
+         52,
+         1.0 / 120},
+        {{-11, 0.1}, {1e-3, -4e5}, {-0.07, 1e4}, {-30, 7}, {-1, 1}, -40.2, 1e2, -5, -3e3, 1.0 / 60},
+        {{0.5, 0.5}, {7, 7}, {1e-9, -1e-9}, {0, 1e-7}, {0, 0}, 1e3, 1e-6, 0, 0, 1.0 / 240},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        auto body = makeBody(BodyType::Dynamic, Shape::circle(10), {0, 0});
+        body->setGravityEnabled(false);  // the adapter's own velocity update
+        cpBody* own = platform::physics::EngineAccess::body(*body);
+        own->cog = c.cog;
+        own->p = c.p;
+        own->v = c.v;
+        own->v_bias = c.vBias;
+        own->f = c.f;
+        own->a = c.a;
+        own->w = c.w;
+        own->w_bias = c.wBias;
+        own->t = c.t;
+        cpBody engine = *own;
+        own->position_func(own, c.dt);
+        cpBodyUpdatePosition(&engine, c.dt);
+        own->velocity_func(own, cpv(0, 500), 0.99, c.dt);
+        cpBodyUpdateVelocity(&engine, cpvzero, 0.99, c.dt);
+        EXPECT_EQ(std::memcmp(&own->p, &engine.p, sizeof engine.p), 0);
+        EXPECT_EQ(std::memcmp(&own->a, &engine.a, sizeof engine.a), 0);
+        EXPECT_EQ(std::memcmp(&own->transform, &engine.transform, sizeof engine.transform), 0);
+        EXPECT_EQ(std::memcmp(&own->v, &engine.v, sizeof engine.v), 0);
+        EXPECT_EQ(std::memcmp(&own->w, &engine.w, sizeof engine.w), 0);
+        EXPECT_TRUE(own->v_bias.x == 0 && own->v_bias.y == 0 && own->w_bias == 0);
+        EXPECT_TRUE(own->f.x == 0 && own->f.y == 0 && own->t == 0);
+    }
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "PhysicsTestSupport.h"
 
 namespace {
@@ -166,3 +169,56 @@ TEST(Contacts, ListsStayReadableWhileReactionsRemoveBodies) {
 }
 
 }  // namespace
+
+// Lists that stay as they were while their pairs stay must still follow every change of a pair: one that
+// ends at the head or the tail of a list, one that comes back, one whose kind changes.
+TEST(Contacts, ListsFollowEveryPairThatEndsComesBackOrChangesKind) {
+    struct Case {
+        const char* name;
+        std::function<void(Body& first, Body& second)> change;
+        // Whether the box then touches the first and the second overlap, and as what.
+        bool first, second;
+        ContactKind firstKind;
+    };
+    const std::vector<Case> cases = {
+        {"the first leaves",
+         [](Body& first, Body&) {
+             first.setPosition({500, 500});
+         },
+         false, true, ContactKind::Sensor},
+        {"the second leaves",
+         [](Body&, Body& second) {
+             second.setPosition({500, 500});
+         },
+         true, false, ContactKind::Sensor},
+        {"the first turns solid", [](Body& first, Body&) { first.replaceShapes({Shape::box(40, 40)}); }, true,
+         true, ContactKind::Collision},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Space space;
+        space.setGravity({0, 0});
+        auto box = makeBody(BodyType::Dynamic, Shape::box(20, 20), {100, 100});
+        auto first = makeBody(BodyType::Static, Shape::box(40, 40).asSensor(), {90, 90});
+        auto second = makeBody(BodyType::Static, Shape::box(40, 40).asSensor(), {95, 95});
+        space.add(box);
+        space.add(first);
+        space.add(second);
+        run(space, 3);
+        ASSERT_EQ(box->contacts().size(), 2u);
+        c.change(*first, *second);
+        run(space, 1);
+        EXPECT_EQ(touches(*box, *first, c.firstKind), c.first);
+        EXPECT_EQ(touches(*box, *second, ContactKind::Sensor), c.second);
+        EXPECT_EQ(box->contacts().size(), std::size_t{c.first} + std::size_t{c.second});
+        EXPECT_FALSE(touches(*box, *first, ContactKind::Sensor) && c.firstKind == ContactKind::Collision)
+            << "a pair that turned solid is no longer listed as a sensor overlap";
+        // Back where it was, a pair that ended is listed again.
+        first->setPosition({90, 90});
+        second->setPosition({95, 95});
+        run(space, 1);
+        EXPECT_TRUE(touches(*box, *first, c.firstKind));
+        EXPECT_TRUE(touches(*box, *second, ContactKind::Sensor));
+        EXPECT_EQ(box->contacts().size(), 2u);
+    }
+}

@@ -61,6 +61,22 @@ TEST(Sleep, RestingBodiesSleepAndKeepReportingTheContactsTheyRestIn) {
     EXPECT_EQ(scene.box->position(), at);
 }
 
+// A list kept while its body sleeps still loses the pair of a body taken away, and the body taken away
+// has no list after the next step.
+TEST(Sleep, ASleepingBodysListLosesThePairOfABodyTakenAway) {
+    Sleepers scene;
+    ASSERT_TRUE(scene.settle());
+    run(scene.space, 5, 2);
+    ASSERT_EQ(scene.box->contacts().size(), 3u);
+    scene.space.remove(scene.top);
+    run(scene.space, 1, 2);
+    EXPECT_FALSE(touches(*scene.box, *scene.top, ContactKind::Collision));
+    EXPECT_TRUE(touches(*scene.box, *scene.floor, ContactKind::Collision));
+    EXPECT_TRUE(touches(*scene.box, *scene.sensor, ContactKind::Sensor));
+    EXPECT_EQ(scene.box->contacts().size(), 2u);
+    EXPECT_TRUE(scene.top->contacts().empty());
+}
+
 TEST(Sleep, StaticListsGetTheContactsOfSleepingBodiesToo) {
     Sleepers scene;
     scene.space.setStaticContactLists(true);

@@ -158,6 +158,26 @@ TEST(Space, AddingAndRemovingAreIdempotentAndKeepOrder) {
     run(space, 3);
 }
 
+// A shared list handed out stays as it was while bodies come and go; the next one shows them.
+TEST(Space, ASharedBodyListStaysAsItWasAndTheNextShowsTheChange) {
+    using List = std::vector<std::shared_ptr<Body>>;
+    Space space;
+    auto a = makeBody(BodyType::Dynamic, Shape::circle(5), {0, 0});
+    auto b = makeBody(BodyType::Static, Shape::box(10, 10), {50, 0});
+    space.add(a);
+    const auto first = space.bodyList();
+    ASSERT_EQ(*first, (List{a}));
+    space.add(b);
+    EXPECT_EQ(*first, (List{a}));
+    const auto second = space.bodyList();
+    EXPECT_EQ(*second, (List{a, b}));
+    space.remove(a);
+    run(space, 1);
+    EXPECT_EQ(*second, (List{a, b}));
+    EXPECT_EQ(*space.bodyList(), (List{b}));
+    EXPECT_EQ(space.bodies(), (List{b}));
+}
+
 TEST(Space, BodyOfAnotherSpaceIsRefusedAndTheWorldBodyStays) {
     Space first;
     Space second;
