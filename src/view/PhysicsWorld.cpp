@@ -13,6 +13,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/DistanceJoint.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Space.h"
 #include "view/GlobalTimer.h"
@@ -106,7 +107,7 @@ void PhysicsWorld::onInit(display::Event&) {
         return;
     space_ = std::make_unique<physics::Space>();
     space_->setGravity({0, 500});
-    space_->setIterations(SOLVER_ITERATIONS);
+    space_->setIterations(ROPE_ITERATIONS);
     space_->setSleepTime(SLEEP_TIME);
     space_->setIdleSpeed(IDLE_SPEED);
     if (auto* st = dynamic_cast<display::Stage*>(stage())) {
@@ -162,12 +163,25 @@ void PhysicsWorld::placePicture(const BodyPtr& body, LevelElement& le) {
     le.setRotation(static_cast<float>(body->angle()));
 }
 
+int PhysicsWorld::solverPasses() const {
+    if (!space_->hasAwakeActingJoints())
+        return CONTACT_ITERATIONS;
+    // A rope is the only chain of links: one awake link of it needs the rope's passes.
+    auto awake = [](const physics::Body& b) { return b.type() == physics::BodyType::Dynamic && !b.asleep(); };
+    for (const auto& joint : model_->vecPhConstraint())
+        if (joint && joint->enabled() && joint->space() == space_.get() &&
+            dynamic_cast<const physics::DistanceJoint*>(joint.get()) &&
+            (awake(*joint->bodyA()) || awake(*joint->bodyB())))
+            return ROPE_ITERATIONS;
+    return JOINT_ITERATIONS;
+}
+
 void PhysicsWorld::update() {
     if (!space_)
         return;
     const double rate = GlobalTimer::nativeFrameRate();
     const double dt = 1.0 / rate;
-    space_->setIterations(space_->hasAwakeActingJoints() ? SOLVER_ITERATIONS : CONTACT_ITERATIONS);
+    space_->setIterations(solverPasses());
     space_->step(dt, SUBSTEPS);
     // Shared, not copied: reactions that add or remove bodies leave this list as it is.
     const auto list = space_->bodyList();

@@ -36,10 +36,14 @@ class PhysicsWorld : public CompositeView {
 
     static constexpr double DEFAULT_EXPLOSION_POWER = 50000;
     static constexpr int SUBSTEPS = 2;
-    // Solver passes per substep while a joint of an awake group acts: enough that a rope (a chain of light
-    // segments) holds a heavy bomb still instead of bouncing it as on a spring. Contacts alone settle with
-    // far fewer, and each pass costs the same for every touching pair; a sleeping rope is not solved.
-    static constexpr int SOLVER_ITERATIONS = 40;
+    // Solver passes per substep while a link of an awake rope acts: enough that the rope (a chain of light
+    // segments) holds a heavy bomb still instead of bouncing it as on a spring. Each pass costs the same for
+    // every touching pair, so only a rope gets them; a sleeping rope is not solved.
+    static constexpr int ROPE_ITERATIONS = 40;
+    // While only other joints of awake bodies act: the pivots of cannons, barrows and swings, a few joints
+    // between heavy bodies, hold with fewer.
+    static constexpr int JOINT_ITERATIONS = 25;
+    // While no joint of an awake body acts.
     static constexpr int CONTACT_ITERATIONS = 15;
     // Seconds a group of bodies must rest before it sleeps, out of the solver until something wakes it:
     // most of a level lies still most of the time.
@@ -89,6 +93,8 @@ class PhysicsWorld : public CompositeView {
     void matchGroups(const GroupKind& kind, const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1,
                      const BodyPtr& b2, const std::shared_ptr<LevelElement>& e2);
     bool live(const BodyPtr& body) const;
+    // This tick's solver passes (ROPE_, JOINT_ or CONTACT_ITERATIONS).
+    int solverPasses() const;
 
     std::shared_ptr<PhysicsWorldModel> model_;
     std::shared_ptr<PhysicsWorldController> controller_;

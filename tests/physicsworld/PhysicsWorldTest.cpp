@@ -4,6 +4,7 @@
 #include "model/GameEvents.h"
 #include "physicsworld/PhysicsWorldFixture.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/physics/DistanceJoint.h"
 #include "platform/physics/PivotJoint.h"
 
 namespace physics_test {
@@ -172,8 +173,9 @@ TEST_F(PhysicsWorldTest, RemovalTwiceThenClearThenRemovalAgainLeavesNoJoint) {
     EXPECT_TRUE(world->space()->bodies().empty());
 }
 
-// The solver takes many passes only while a joint holds bodies together; without one it takes few. A
-// resting body falls asleep and still reports the floor it rests on.
+// The solver takes the most passes only while a rope's link (a distance joint) holds awake bodies, fewer
+// while only other joints do, fewest without any. A resting body falls asleep and still reports the floor
+// it rests on; a link between sleeping bodies no longer counts.
 TEST_F(PhysicsWorldTest, SolverPassesFollowTheJointsAndRestingBodiesSleepOnTheirContacts) {
     floor();
     auto a = add(record("rect", BodyType::Dynamic, 100, 820, 40, 40));
@@ -186,16 +188,32 @@ TEST_F(PhysicsWorldTest, SolverPassesFollowTheJointsAndRestingBodiesSleepOnTheir
     ASSERT_TRUE(joint);
     model->dispatch(GameEvents::ADD_PHYSIC_OBJECT_TO_SPACE, std::shared_ptr<physics::Joint>(joint));
     tick();
-    EXPECT_EQ(world->space()->iterations(), PhysicsWorld::SOLVER_ITERATIONS);
+    EXPECT_EQ(world->space()->iterations(), PhysicsWorld::JOINT_ITERATIONS);
+    auto link = physics::DistanceJoint::create(ba, bb, {}, {}, 0, 150);
+    ASSERT_TRUE(link);
+    model->vecPhConstraint().push_back(link);
+    model->dispatch(GameEvents::ADD_PHYSIC_OBJECT_TO_SPACE, std::shared_ptr<physics::Joint>(link));
+    tick();
+    EXPECT_EQ(world->space()->iterations(), PhysicsWorld::ROPE_ITERATIONS);
+    link->setEnabled(false);
+    tick();
+    EXPECT_EQ(world->space()->iterations(), PhysicsWorld::JOINT_ITERATIONS);
+    link->setEnabled(true);
     joint->setEnabled(false);
     tick();
+    EXPECT_EQ(world->space()->iterations(), PhysicsWorld::ROPE_ITERATIONS);
+    link->setEnabled(false);
+    tick();
     EXPECT_EQ(world->space()->iterations(), PhysicsWorld::CONTACT_ITERATIONS);
+    link->setEnabled(true);
 
     tick(static_cast<int>(PhysicsWorld::SLEEP_TIME * 60) + 60);
     ASSERT_TRUE(ba->asleep());
+    ASSERT_TRUE(bb->asleep());
     ASSERT_EQ(ba->contacts().size(), 1u);
     EXPECT_EQ(ba->contacts().front().kind, physics::ContactKind::Collision);
     EXPECT_EQ(ba->contacts().front().other->type(), BodyType::Static);
+    EXPECT_EQ(world->space()->iterations(), PhysicsWorld::CONTACT_ITERATIONS);
 }
 
 // A body the game moves while it sleeps takes its picture along at the next tick, and the sleeping bodies

@@ -224,6 +224,7 @@ void Body::rebuildShapes(const std::vector<Shape>& shapes) {
         cpShapeSetFriction(shape, slot->dynamicFrictionRoot);
         cpShapeSetDensity(shape, given.material.density / 1000.0);
         cpShapeSetSensor(shape, given.sensor);
+        cpShapeSetFilter(shape, cpShapeFilterNew(given.filter.family, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES));
         cpShapeSetUserData(shape, slot.get());
         slot->shape = shape;
         if (space_ != nullptr) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -84,12 +86,19 @@ TEST(Contacts, FiltersKeepApartWhatTheyMust) {
     ignoresTwo.collisionMask = ~2u;
     Filter sensorOnly;  // no sensor contact, collisions as usual
     sensorOnly.sensorMask = 0;
+    Filter familyOne;
+    familyOne.family = 1;
+    Filter familyTwo;
+    familyTwo.family = 2;
     const Case cases[] = {
         {"defaults", Filter{}, Filter{}, true},
         {"mask of the floor leaves out the box's group", groupTwo, ignoresTwo, false},
         {"the same the other way round", ignoresTwo, groupTwo, false},
         {"groups 1 and 2 under full masks", groupTwo, Filter{}, true},
         {"a sensor mask does not stop collisions", sensorOnly, sensorOnly, true},
+        {"two shapes of one family", familyOne, familyOne, false},
+        {"shapes of two families", familyOne, familyTwo, true},
+        {"a family and no family", familyOne, Filter{}, true},
     };
     for (const Case& c : cases) {
         Space space;
@@ -105,6 +114,9 @@ TEST(Contacts, FiltersKeepApartWhatTheyMust) {
             EXPECT_GT(box->bounds().top, 220.0) << c.name << ": falls through";
             EXPECT_TRUE(box->contacts().empty()) << c.name;
         }
+        // Whatever its filter, a shape is found where it lies.
+        const auto found = space.bodiesAt(box->centreOfMass());
+        EXPECT_NE(std::find(found.begin(), found.end(), box), found.end()) << c.name;
     }
 }
 
@@ -120,11 +132,14 @@ TEST(Contacts, SensorFilterActsApartFromTheCollisionFilter) {
     Filter sensorGroupFour;
     sensorGroupFour.sensorGroup = 4;
     sensorGroupFour.sensorMask = 4;
+    Filter family;
+    family.family = 3;
     const Case cases[] = {
         {"defaults", Filter{}, Filter{}, true},
         {"a box that collides with nothing is still sensed", Filter{}, noCollisions, true},
         {"sensor groups that do not meet", sensorGroupFour, Filter{}, false},
         {"sensor groups that meet", sensorGroupFour, sensorGroupFour, true},
+        {"a sensor and a box of one family", family, family, false},
     };
     for (const Case& c : cases) {
         Resting scene;

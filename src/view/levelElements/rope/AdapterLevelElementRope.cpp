@@ -132,6 +132,10 @@ void AdapterLevelElementRope::createSegments(const std::shared_ptr<LevelElement>
 void AdapterLevelElementRope::createMultiConnection(const std::shared_ptr<LevelElement>& rope) {
     const auto segments = rope->arrBodies();
     for (const auto& segment : segments) {
+        // The segments of ropes never meet each other: a folded rope is no stack of touching squares.
+        auto shapes = segment->shapes();
+        for (auto& shape : shapes) shape.filter.family = SEGMENT_FAMILY;
+        segment->replaceShapes(shapes);
         if (std::isfinite(peaceMass_))
             segment->setMass(peaceMass_);
         if (!arrRoreSegments_.empty()) {

@@ -55,6 +55,8 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     static constexpr double DIST_HEIGHT = 20;
     static constexpr double BOX_BODY_SIZE = 6;
     static constexpr double LINK_SLACK = 2;
+    // The shape family of every rope segment (platform::physics::Filter::family).
+    static constexpr std::uint32_t SEGMENT_FAMILY = 1;
     // The share of their drift that the rope's links and end pins, and its end locks, leave after a second.
     // The engine's stiff default pushes each substep's correction into the light segments' velocities, and
     // under a heavy load that keeps the taut chain trembling for ever; with this soft correction a hanging
