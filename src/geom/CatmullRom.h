@@ -21,6 +21,13 @@ class CatmullRom {
     // without loop).
     static std::vector<Point> spline(const std::vector<Point>& controlPoints, bool loop = false,
                                      int iterations = 16, int tol = 0);
+    // The same curve into `out`, which is emptied first and keeps its storage.
+    static void spline(const std::vector<Point>& controlPoints, bool loop, int iterations, int tol,
+                       std::vector<Point>& out);
+    // Appends the points of one span, from p1 up to but without p2, framed by p0 and p3: the points that
+    // spline gives for that span, to the last bit. Nothing for iterations below 1.
+    static void appendSpan(const Point& p0, const Point& p1, const Point& p2, const Point& p3, int iterations,
+                           int tol, std::vector<Point>& out);
 
     // The first point, then each point farther than `tolerance` from the last point kept, and the list's
     // last point when it was not kept already.

@@ -259,17 +259,6 @@ TEST_F(RopeBuildTest, PiecesFollowTheSegmentsAndTheClipsSitAtTheEnds) {
         EXPECT_EQ(a->arrRopeQuades()[k]->color(), AdapterLevelElementRope::DARK_COLOUR) << k;
 }
 
-// The curve through the rope's segments as they lie now: every third one and the last, in whole units of
-// the play field.
-Points curveThroughSegments(const AdapterLevelElementRope& a) {
-    Points controls;
-    for (std::size_t i : AdapterLevelElementRope::controlIndices(a.arrRoreSegments().size())) {
-        const Vec2 p = a.arrRoreSegments()[i]->position();
-        controls.push_back({std::floor(p.x + 0.5), std::floor(p.y - 170 + 0.5)});
-    }
-    return CatmullRom::spline(controls, false, 8, 2);
-}
-
 // The first piece, pulled onto the hook while the start clip is placed there, lies on the curve again from
 // the next tick; a rope that has come to rest still lies on the curve through its segments, and once pushed
 // again after resting it is laid anew along where its segments went.
@@ -305,6 +294,36 @@ TEST_F(RopeBuildTest, ARopeMovedAgainAfterRestingIsDrawnWhereItsSegmentsLie) {
         expectOnCurve("pushed");
     }
     EXPECT_GT(a->arrRopeQuades().back()->x(), restX + 1);
+}
+
+// A long rope swung from its load moves its lower spans first and its upper ones later, and comes to rest
+// again: on every tick its curve is the one laid from scratch through its segments, to the last bit, and
+// every piece is placed and turned as a drawing from scratch would place it.
+TEST_F(RopeBuildTest, ALongSwingingRopeIsDrawnOnEveryTickAsIfLaidAnew) {
+    hook(280, 80);
+    auto p = held(280, 695, "plummet");  // 15 below the far end of 30 segments
+    auto a = adapterOf(rope(300, 100, 604.25));
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->arrRoreSegments().size(), 30u);
+    tick();  // the first piece goes onto the hook with the start clip
+    auto expectLaidAnew = [&](const char* when, int ticks) {
+        SCOPED_TRACE(when);
+        for (int t = 0; t < ticks; ++t) {
+            tick();
+            const auto curve = curveThroughSegments(*a);
+            ASSERT_THAT(a->arrPoints(), ElementsAreArray(curve)) << t;
+            expectPiecesOn(*a, curve);
+            if (::testing::Test::HasFailure())
+                FAIL() << "tick " << t;
+        }
+    };
+    // Pushed at once: on the next tick the rope moves and the first piece goes back onto the curve.
+    p->arrBodies().front()->applyImpulse({4000, 0});
+    expectLaidAnew("swung", 240);
+    tick(1200);
+    expectLaidAnew("come to rest", 10);
+    p->arrBodies().front()->applyImpulse({-4000, 0});
+    expectLaidAnew("swung back", 60);
 }
 
 // Drawn, a hanging rope is a cord of its colour 4 units wide with a 1-unit outline along both sides and the

@@ -194,6 +194,45 @@ TEST_F(RopeCutTest, ALostHeldElementFadesTheRopeWithoutSound) {
     tick(3);
 }
 
+// A cut stops the cut rope's pieces where they lay, and its curve is then laid through the segments it kept;
+// a rope beside it, swinging meanwhile, is still drawn along its own segments. Nine segments have their
+// control points at 0, 3, 6 and 8, and a cut at segment 7 keeps 0 to 7: as many control points, the last
+// one moved.
+TEST_F(RopeCutTest, ACutRopeFadesWhereItLayAndItsNeighbourFollowsItsOwnSegments) {
+    hook(280, 80);
+    held(280, 275, "plummet");
+    auto cut = adapterOf(rope(300, 100, 184.25));
+    hook(480, 80);
+    auto other = held(480, 275, "plummet");
+    auto beside = adapterOf(rope(500, 100, 184.25, "rope2"));
+    ASSERT_TRUE(cut && beside);
+    ASSERT_EQ(cut->arrRoreSegments().size(), 9u);
+    tick(120);
+    std::vector<std::pair<float, float>> laid;
+    for (const auto& piece : cut->arrRopeQuades()) laid.emplace_back(piece->x(), piece->y());
+    const auto curveBefore = cut->arrPoints();
+
+    model->releaseAllJointsForBody(cut->arrRoreSegments()[7]);
+    ASSERT_EQ(cut->arrRoreSegments().size(), 8u);
+    other->arrBodies().front()->applyImpulse({3000, 0});
+    for (int t = 1; t <= 5; ++t) {
+        SCOPED_TRACE(t);
+        tick();
+        ASSERT_EQ(cut->arrRopeQuades().size(), laid.size());
+        for (std::size_t k = 0; k < laid.size(); ++k) {
+            EXPECT_EQ(cut->arrRopeQuades()[k]->x(), laid[k].first) << k;
+            EXPECT_EQ(cut->arrRopeQuades()[k]->y(), laid[k].second) << k;
+        }
+        EXPECT_THAT(cut->arrPoints(), ::testing::ElementsAreArray(curveThroughSegments(*cut)));
+        expectPiecesOn(*beside, curveThroughSegments(*beside));
+    }
+    EXPECT_NE(cut->arrPoints(), curveBefore);
+    EXPECT_GT(beside->arrRopeQuades().back()->x(), 505);
+    tick();
+    EXPECT_TRUE(cut->isDestroyed());
+    EXPECT_FALSE(beside->isDestroyed());
+}
+
 // A rope too short for one segment is finished when built: no bodies, no drawing, nothing to swipe, and it
 // leaves the bus; the level goes on.
 TEST_F(RopeCutTest, ARopeWithoutSegmentsBuildsNothing) {

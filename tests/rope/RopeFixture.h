@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/CatmullRom.h"
 #include "model/GameElementsRepository.h"
 #include "physicsworld/PhysicsWorldFixture.h"
 #include "platform/physics/DistanceJoint.h"
@@ -114,6 +115,32 @@ class RopeFixture : public physics_test::PhysicsWorldFixture {
             if (joined(e->arrBodies().front(), s))
                 return true;
         return false;
+    }
+    // The curve through the rope's segments as they lie now: every third one and the last, in whole units
+    // of the play field.
+    static std::vector<Vec2> curveThroughSegments(const AdapterLevelElementRope& a) {
+        std::vector<Vec2> controls;
+        for (std::size_t i : AdapterLevelElementRope::controlIndices(a.arrRoreSegments().size())) {
+            const Vec2 p = a.arrRoreSegments()[i]->position();
+            controls.push_back({std::floor(p.x + 0.5), std::floor(p.y - 170 + 0.5)});
+        }
+        return CatmullRom::spline(controls, false, 8, 2);
+    }
+    // Every piece exactly where a drawing from scratch along `curve` puts it: on its point, turned toward the
+    // next point (the curve's last point toward the one before). The first piece is left out while it sits
+    // on the hook.
+    static void expectPiecesOn(const AdapterLevelElementRope& a, const std::vector<Vec2>& curve,
+                               std::size_t from = 0) {
+        const auto& pieces = a.arrRopeQuades();
+        ASSERT_FALSE(pieces.empty());
+        ASSERT_LE(pieces.size(), curve.size());
+        for (std::size_t k = from; k < pieces.size(); ++k) {
+            const Vec2 p = curve[k];
+            const Vec2 q = curve[k + 1 < curve.size() ? k + 1 : k - 1];
+            EXPECT_EQ(pieces[k]->x(), static_cast<float>(p.x)) << k;
+            EXPECT_EQ(pieces[k]->y(), static_cast<float>(p.y)) << k;
+            EXPECT_EQ(pieces[k]->rotation(), static_cast<float>(std::atan2(q.y - p.y, q.x - p.x))) << k;
+        }
     }
     int cutSounds() const {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), AdapterLevelElementRope::CUT_SOUND));

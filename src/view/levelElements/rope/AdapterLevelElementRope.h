@@ -35,8 +35,10 @@ class Joint;
 // a load hung aside comes to rest; letting go takes the drag off again (HELD_VELOCITY_KEPT).
 //
 // Drawing: a Catmull-Rom curve through every third segment is laid with 4 by 4 pieces (runs of 15 light
-// and dark), redrawn on every tick on which one of those segments moved to another whole unit, with a
-// chain-link clip at each end; the start clip sits on the hook the rope is pinned to. Once disconnected the
+// and dark), with a chain-link clip at each end; the start clip sits on the hook the rope is pinned to. On a
+// tick on which one of those segments moved to another whole unit the spans it frames are laid again and
+// the pieces whose point or the point they look at moved are placed; a rope at rest costs only the reading
+// of its control segments. Once disconnected the
 // pieces stop and fade by 0.2 a tick; when the last one is gone the adapter finishes: it leaves the bus and
 // its loose segments leave the space.
 //
@@ -137,7 +139,11 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     static void releaseJointsTo(std::vector<JointPtr>& list, const std::vector<BodyPtr>& segments);
 
     // --- drawing ---
-    std::vector<Point> getBodysPoints() const;
+    // The control points as the segments lie now, into controls_.
+    void getBodysPoints();
+    // Lays arrPoints_ through controls_; a span whose four control points are those it was last laid from
+    // keeps its points, the others are worked out again. The curve it replaces is left in spareCurve_.
+    void layCurve();
     void createBezierQuades();
     // False once the fade has finished the adapter.
     bool updateRopeQuades();
@@ -145,8 +151,10 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     void setConnectors();
     void removeConnectors();
     std::shared_ptr<RopePeace> makePiece(std::uint32_t colour) const;
-    static void turnPieces(const std::vector<std::shared_ptr<RopePeace>>& pieces,
-                           const std::vector<Point>& points);
+    // Places and turns the pieces along arrPoints_. The first `onOld` pieces lie along `old` already (the
+    // curve they were last placed on); of those, a piece whose point and the point it looks at are as
+    // they were is left alone.
+    void turnPieces(const std::vector<Point>& old, std::size_t onOld);
 
     bool built_ = false;
     int numSegments_ = 0;
@@ -165,9 +173,18 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     bool dragged_ = false;
 
     std::vector<Point> arrPoints_;
-    // The control points the pieces were last laid along, and whether they still lie there.
-    std::vector<Point> laidControls_;
-    bool laid_ = false;
+    // Where each span's points begin in arrPoints_, and where its end point is (one more entry than spans).
+    std::vector<std::size_t> spanStarts_;
+    // The control points arrPoints_ was laid from; the control points as read on this tick.
+    std::vector<Point> curveControls_;
+    std::vector<Point> controls_;
+    // The curve before the last laying, and its span starts: storage kept from tick to tick.
+    std::vector<Point> spareCurve_;
+    std::vector<std::size_t> spareStarts_;
+    // The first piece was pulled off the curve onto the hook: the next update puts it back.
+    bool firstOffCurve_ = false;
+    // The end clip's place among the play field's children when it was last put above the last piece.
+    int endClipIndex_ = -1;
     std::vector<std::shared_ptr<RopePeace>> arrRopeQuades_;
     std::shared_ptr<LevelElementRopeConnect> ropeCoonectStart_;
     std::shared_ptr<LevelElementRopeConnect> ropeCoonectEnd_;

@@ -35,13 +35,52 @@ std::vector<std::size_t> AdapterLevelElementRope::controlIndices(std::size_t seg
     return out;
 }
 
-std::vector<AdapterLevelElementRope::Point> AdapterLevelElementRope::getBodysPoints() const {
-    std::vector<Point> points;
-    for (std::size_t i : controlIndices(arrRoreSegments_.size())) {
+void AdapterLevelElementRope::getBodysPoints() {
+    controls_.clear();
+    const std::size_t n = arrRoreSegments_.size();
+    auto add = [&](std::size_t i) {
         const Point p = arrRoreSegments_[i]->position();
-        points.push_back({rounded(p.x), rounded(p.y - PhysicsWorldModel::SPACE_Y_OFFSET)});
+        controls_.push_back({rounded(p.x), rounded(p.y - PhysicsWorldModel::SPACE_Y_OFFSET)});
+    };
+    // The same segments as controlIndices, without a list of them.
+    for (std::size_t i = 0; i < n; i += kControlStride) add(i);
+    if (n > 0 && (n - 1) % kControlStride != 0)
+        add(n - 1);
+}
+
+void AdapterLevelElementRope::layCurve() {
+    const std::size_t n = controls_.size();
+    const std::size_t spans = n == 0 ? 0 : n - 1;
+    // Without a loop the first and last control points are repeated: span s is framed by the extended
+    // points s .. s + 3 and runs from s + 1 to s + 2.
+    auto extended = [](const std::vector<Point>& list, std::size_t k) -> const Point& {
+        return k == 0 ? list.front() : k > list.size() ? list.back() : list[k - 1];
+    };
+    // Span s of the old curve, where there is one, framed by the same four points, has the same points.
+    const std::size_t oldSpans = spanStarts_.empty() ? 0 : spanStarts_.size() - 1;
+    spareCurve_.clear();
+    spareStarts_.clear();
+    for (std::size_t s = 0; s < spans; ++s) {
+        spareStarts_.push_back(spareCurve_.size());
+        bool kept = s < oldSpans;
+        for (std::size_t k = s; kept && k < s + 4; ++k)
+            kept = extended(controls_, k) == extended(curveControls_, k);
+        if (kept)
+            spareCurve_.insert(spareCurve_.end(),
+                               arrPoints_.begin() + static_cast<std::ptrdiff_t>(spanStarts_[s]),
+                               arrPoints_.begin() + static_cast<std::ptrdiff_t>(spanStarts_[s + 1]));
+        else
+            CatmullRom::appendSpan(extended(controls_, s), extended(controls_, s + 1),
+                                   extended(controls_, s + 2), extended(controls_, s + 3), kIterations,
+                                   kStepLength, spareCurve_);
     }
-    return points;
+    if (spans > 0) {
+        spareStarts_.push_back(spareCurve_.size());
+        spareCurve_.push_back(controls_.back());
+    }
+    arrPoints_.swap(spareCurve_);
+    spanStarts_.swap(spareStarts_);
+    curveControls_ = controls_;
 }
 
 std::shared_ptr<RopePeace> AdapterLevelElementRope::makePiece(std::uint32_t colour) const {
@@ -50,23 +89,31 @@ std::shared_ptr<RopePeace> AdapterLevelElementRope::makePiece(std::uint32_t colo
     return piece;
 }
 
-void AdapterLevelElementRope::turnPieces(const std::vector<std::shared_ptr<RopePeace>>& pieces,
-                                         const std::vector<Point>& points) {
-    const std::size_t n = std::min(pieces.size(), points.size());
+void AdapterLevelElementRope::turnPieces(const std::vector<Point>& old, std::size_t onOld) {
+    const std::vector<Point>& points = arrPoints_;
+    // Toward the next point; the curve's last point looks back at the one before it.
+    auto lookAt = [](const std::vector<Point>& list, std::size_t i) -> const Point& {
+        return list[i + 1 < list.size() ? i + 1 : (i == 0 ? 0 : i - 1)];
+    };
+    const std::size_t n = std::min(arrRopeQuades_.size(), points.size());
+    const std::size_t unmoved = std::min(onOld, old.size());
     for (std::size_t i = 0; i < n; ++i) {
         const Point& p = points[i];
-        // Toward the next point; the curve's last point looks back at the one before it.
-        const Point& q = i + 1 < points.size() ? points[i + 1] : points[i == 0 ? 0 : i - 1];
-        pieces[i]->setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
-        pieces[i]->setRotation(static_cast<float>(std::atan2(q.y - p.y, q.x - p.x)));
+        const Point& q = lookAt(points, i);
+        if (i < unmoved && p == old[i] && q == lookAt(old, i))
+            continue;
+        RopePeace& piece = *arrRopeQuades_[i];
+        piece.setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
+        piece.setRotation(static_cast<float>(std::atan2(q.y - p.y, q.x - p.x)));
     }
 }
 
 void AdapterLevelElementRope::createBezierQuades() {
-    arrPoints_ = CatmullRom::spline(getBodysPoints(), false, kIterations, kStepLength);
+    getBodysPoints();
+    layCurve();
     for (std::size_t k = 0; k < arrPoints_.size(); ++k)
         arrRopeQuades_.push_back(makePiece((k / COLOUR_RUN) % 2 == 0 ? LIGHT_COLOUR : DARK_COLOUR));
-    turnPieces(arrRopeQuades_, arrPoints_);
+    turnPieces(spareCurve_, 0);
     ropeCoonectStart_ = std::make_shared<LevelElementRopeConnect>();
     ropeCoonectStart_->create(true);
     ropeCoonectEnd_ = std::make_shared<LevelElementRopeConnect>();
@@ -74,13 +121,26 @@ void AdapterLevelElementRope::createBezierQuades() {
 }
 
 bool AdapterLevelElementRope::updateRopeQuades() {
-    auto controls = getBodysPoints();
-    // A rope at rest lies where it was laid: the same control points give the same curve and pieces.
-    if (!disconnected_ && laid_ && controls == laidControls_)
-        return true;
-    arrPoints_ = CatmullRom::spline(controls, false, kIterations, kStepLength);
+    getBodysPoints();
+    // The same control points give the same curve: a rope at rest is neither laid nor placed again.
+    const bool moved = controls_ != curveControls_;
+    if (moved)
+        layCurve();
     if (disconnected_)
         return removeByAlphaQuades();
+    if (!moved) {
+        if (firstOffCurve_ && !arrRopeQuades_.empty() && !arrPoints_.empty())
+            arrRopeQuades_.front()->setPosition(static_cast<float>(arrPoints_.front().x),
+                                                static_cast<float>(arrPoints_.front().y));
+        firstOffCurve_ = false;
+        return true;
+    }
+    // The pieces lie along the curve before this one; once the first was pulled onto the hook, all are
+    // placed.
+    std::size_t onOld = arrRopeQuades_.size();
+    if (firstOffCurve_)
+        onOld = 0;
+    firstOffCurve_ = false;
     if (arrPoints_.size() > arrRopeQuades_.size()) {
         // Pieces for the new points, but none for the curve's last point.
         while (arrRopeQuades_.size() + 1 < arrPoints_.size())
@@ -91,22 +151,22 @@ bool AdapterLevelElementRope::updateRopeQuades() {
             arrRopeQuades_.pop_back();
         }
     }
-    turnPieces(arrRopeQuades_, arrPoints_);
-    laidControls_ = std::move(controls);
-    laid_ = true;
+    turnPieces(spareCurve_, onOld);
     return true;
 }
 
 bool AdapterLevelElementRope::removeByAlphaQuades() {
-    std::vector<std::shared_ptr<RopePeace>> kept;
-    for (const auto& piece : arrRopeQuades_) {
+    // Faded pieces leave the list in place; the others keep their order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < arrRopeQuades_.size(); ++i) {
+        auto& piece = arrRopeQuades_[i];
         piece->setOpacity(piece->opacity() - FADE_STEP);
         if (piece->opacity() <= 0)
             piece->destroy(true);
         else
-            kept.push_back(piece);
+            std::swap(arrRopeQuades_[kept++], piece);
     }
-    arrRopeQuades_ = std::move(kept);
+    arrRopeQuades_.resize(kept);
     if (!arrRopeQuades_.empty())
         return true;
     destroy();
@@ -121,8 +181,8 @@ void AdapterLevelElementRope::setConnectors() {
         if (firstConBody_)
             if (auto hook = staticLe()) {
                 first->setPosition(hook->x() + hook->width() / 2, hook->y() + hook->height() / 2);
-                // Off the curve now: the next tick lays the pieces again.
-                laid_ = false;
+                // Off the curve now: the next update puts it back.
+                firstOffCurve_ = true;
             }
         ropeCoonectStart_->placeAt(first->x(), first->y());
         if (isFirstStatic_)
@@ -137,9 +197,14 @@ void AdapterLevelElementRope::setConnectors() {
     const auto& last = arrRopeQuades_.back();
     if (!parent || last->parent() != parent)
         return;
+    // Already there, where it was put last: the play field's children need no search.
+    if (endClipIndex_ > 0 && parent->getChildAt(endClipIndex_) == ropeCoonectEnd_.get() &&
+        parent->getChildAt(endClipIndex_ - 1) == last.get())
+        return;
     const int from = parent->getChildIndex(ropeCoonectEnd_.get());
     const int at = parent->getChildIndex(last.get());
     parent->setChildIndex(ropeCoonectEnd_.get(), from > at ? at + 1 : at);
+    endClipIndex_ = parent->getChildIndex(ropeCoonectEnd_.get());
 }
 
 void AdapterLevelElementRope::removeConnectors() {
