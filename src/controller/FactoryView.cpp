@@ -51,7 +51,7 @@ void FactoryView::addNewObject(std::shared_ptr<IAppValue> obj, platform::display
     if (!view || contains(obj.get()))
         return;
     kinds_.push_back(kindsOf(*obj));
-    arrObjects_.push_back(obj);
+    append(obj);
     if (container)
         container->addChild(view->display().shared_from_this());
 }
@@ -96,8 +96,7 @@ void FactoryView::removeObjectById(const std::string& id, bool removeFromStage) 
 }
 
 void FactoryView::sendNotification(const std::string& name, const NotificationBody& body) {
-    // kinds_ changes together with the list, also while the walk is under way.
-    deliver(name, body, [this](std::size_t i) { return kinds_[i].hears; });
+    deliver(Notification(name, body));
 }
 
 void FactoryView::setElementState(bool enabled) {
@@ -164,7 +163,6 @@ FactoryView::Kinds FactoryView::kindsOf(IAppValue& entry) {
     kinds.object = dynamic_cast<AbstractGameObject*>(&entry);
     kinds.view = dynamic_cast<IViewObject*>(&entry);
     kinds.particle = dynamic_cast<GameParticle*>(&entry);
-    kinds.hears = entry.hearsNotifications();
     return kinds;
 }
 
@@ -179,10 +177,12 @@ void FactoryView::erase(const std::shared_ptr<IAppValue>& entry) {
 void FactoryView::updateObjects() {
     FactoryCenter::DeliveryScope scope(front_);
     for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
-        // A copy: the update may register or remove views, which changes the table.
-        const Kinds kinds = kinds_[i];
-        if (!kinds.element && !kinds.particle)
+        if (!kinds_[i].element && !kinds_[i].particle)
             continue;
+        if (kinds_[i].element && !needsUpdate(kinds_[i]))
+            continue;
+        // Copies: the update may register or remove views, which changes the list and the table.
+        const Kinds kinds = kinds_[i];
         std::shared_ptr<IAppValue> entry = arrObjects_[i];
         if (!entry)
             continue;
@@ -193,6 +193,21 @@ void FactoryView::updateObjects() {
     }
     if (!hasSafeList_)
         findSafeObjects();
+}
+
+bool FactoryView::needsUpdate(const Kinds& kinds) const {
+    if (!kinds.object || !kinds.view)
+        return false;
+    ILevelElement& element = *kinds.element;
+    if ((hasSafeList_ && safeBlown(*kinds.object) == 1) || element.playContent() ||
+        (element.frameEnd() > 0 && element.frame() >= element.frameEnd()))
+        return true;
+    if (kinds.view->isDead() || !element.needRemoveIfOutOfStage())
+        return false;
+    const auto& display = kinds.view->display();
+    const StageSize size = stageSizeOf(*kinds.view);
+    return display.x() != kinds.insideX || display.y() != kinds.insideY || size.width != kinds.insideWidth ||
+           size.height != kinds.insideHeight;
 }
 
 void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds) {
@@ -246,13 +261,25 @@ void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, co
         }
     }
 
-    if (!view->isDead() && isLevelElementOutOfStage(element, *view)) {
+    bool inside = false;
+    if (!view->isDead() && isLevelElementOutOfStage(element, *view, &inside)) {
         view->destroy(true);
         if (auto root = element.compositeRoot()) {
             auto self = std::dynamic_pointer_cast<IViewObject>(entry);
             root->remove(self, false);
             if (root->getAllChildren().empty())
                 root->destroy(true);
+        }
+    } else if (inside) {
+        // Kept for the next ticks, unless the update changed the list under this entry.
+        const std::size_t index = indexOf(entry.get());
+        if (index < kinds_.size()) {
+            const StageSize size = stageSizeOf(*view);
+            Kinds& kept = kinds_[index];
+            kept.insideX = view->display().x();
+            kept.insideY = view->display().y();
+            kept.insideWidth = size.width;
+            kept.insideHeight = size.height;
         }
     }
 }
@@ -265,20 +292,25 @@ void FactoryView::updateParticle(const std::shared_ptr<IAppValue>& entry, GamePa
     }
 }
 
-bool FactoryView::isLevelElementOutOfStage(ILevelElement& element, IViewObject& view) const {
+FactoryView::StageSize FactoryView::stageSizeOf(IViewObject& view) {
+    if (auto* stage = view.display().stage())
+        return {stage->stageWidth(), stage->stageHeight()};
+    return {768, 1364};
+}
+
+bool FactoryView::isLevelElementOutOfStage(ILevelElement& element, IViewObject& view, bool* inside) const {
     if (!element.needRemoveIfOutOfStage())
         return false;
-    float width = 768, height = 1364;
-    if (auto* stage = view.display().stage()) {
-        width = stage->stageWidth();
-        height = stage->stageHeight();
-    }
+    const auto [width, height] = stageSizeOf(view);
     const float x = view.display().x(), y = view.display().y();
     const bool beyondRight = x > width + OUT_OF_STAGE_MARGIN, beyondLeft = x < -OUT_OF_STAGE_MARGIN;
     const bool beyondBot = y > height + OUT_OF_STAGE_MARGIN, beyondTop = y < -OUT_OF_STAGE_MARGIN;
     // Nearly every element is inside on nearly every tick: the names are read only for one beyond a side.
-    if (!beyondRight && !beyondLeft && !beyondBot && !beyondTop)
+    if (!beyondRight && !beyondLeft && !beyondBot && !beyondTop) {
+        if (inside)
+            *inside = true;
         return false;
+    }
     bool top = false, bot = false, left = false, right = false;
     auto exempt = [&](const std::string& id) {
         top = top || hasWord(id, "notCheckTop");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -51,17 +52,26 @@ class FactoryView : public FactoryMethodCreation {
         AbstractGameObject* object = nullptr;
         IViewObject* view = nullptr;
         GameParticle* particle = nullptr;
-        // Whether it hears notifications at all (a rope piece does not).
-        bool hears = true;
+        // Where the element was, and the stage size, when the out-of-stage test last found it inside
+        // every side: while they stay so the test is not run again.
+        float insideX = NAN, insideY = NAN, insideWidth = NAN, insideHeight = NAN;
     };
+    // The stage size an element is judged against: its stage's, else the design size.
+    struct StageSize {
+        float width, height;
+    };
+    static StageSize stageSizeOf(IViewObject& view);
     static Kinds kindsOf(IAppValue& entry);
     // Takes the view out of the list and forgets its kinds.
     void erase(const std::shared_ptr<IAppValue>& entry);
 
     void cleanPhysicsBodiesInObject(IAppValue& obj);
+    // Whether the update has anything to do for the element this tick (most lie still and show one frame).
+    bool needsUpdate(const Kinds& kinds) const;
     void updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds);
     void updateParticle(const std::shared_ptr<IAppValue>& entry, GameParticle& particle);
-    bool isLevelElementOutOfStage(ILevelElement& element, IViewObject& view) const;
+    // `inside`: set when the element is within every side (no exemption was needed).
+    bool isLevelElementOutOfStage(ILevelElement& element, IViewObject& view, bool* inside = nullptr) const;
     bool isSafeOutOfStage(IAppValue& obj) const;
     bool isBombElementExists() const;
     void findSafeObjects();

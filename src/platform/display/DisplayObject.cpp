@@ -183,9 +183,15 @@ DisplayObject* DisplayObject::root() const {
     return const_cast<DisplayObject*>(n);
 }
 
+std::uint64_t DisplayObject::treeShape_ = 1;
+
 Stage* DisplayObject::stage() const {
-    DisplayObject* r = root();
-    return r->isStageObject() ? static_cast<Stage*>(r) : nullptr;
+    if (stageShape_ != treeShape_) {
+        DisplayObject* r = root();
+        stage_ = r->isStageObject() ? static_cast<Stage*>(r) : nullptr;
+        stageShape_ = treeShape_;
+    }
+    return stage_;
 }
 
 void DisplayObject::removeFromParent(bool dispose) {

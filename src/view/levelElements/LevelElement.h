@@ -44,6 +44,10 @@ class LevelElement : public CompositeView, public ILevelElement {
 
     void create(bool addToStage = false, platform::display::Sprite* ownContainer = nullptr) override;
     void destroy(bool removeFromStage = false) override;
+    // An element's behaviour on the ticks is its adapter's: the element itself ignores every notification,
+    // and the view registry passes it over.
+    void handleNotification(const INotification&) final {}
+    unsigned hearing() const final { return HEARS_NOTHING; }
 
     // --- ILevelElement ---
     bool playContent() const override { return playContent_; }
@@ -123,6 +127,7 @@ class LevelElement : public CompositeView, public ILevelElement {
     void setPOffSet(platform::display::Point p) { pOffSet_ = p; }
 
   protected:
+    void tickTimer(double) final {}
     explicit LevelElement(std::shared_ptr<IModel> aModel = nullptr,
                           std::shared_ptr<IController> aController = nullptr);
 
