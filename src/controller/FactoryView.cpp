@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <type_traits>
 
 #include "controller/ApplicationFacade.h"
 #include "controller/FactoryCenter.h"
@@ -18,6 +19,7 @@
 #include "view/GlobalTimer.h"
 #include "view/ILevelElement.h"
 #include "view/IViewObject.h"
+#include "view/levelElements/LevelElement.h"
 #include "view/particles/GameParticle.h"
 
 namespace {
@@ -163,6 +165,7 @@ FactoryView::Kinds FactoryView::kindsOf(IAppValue& entry) {
     kinds.object = dynamic_cast<AbstractGameObject*>(&entry);
     kinds.view = dynamic_cast<IViewObject*>(&entry);
     kinds.particle = dynamic_cast<GameParticle*>(&entry);
+    kinds.levelElement = dynamic_cast<LevelElement*>(&entry);
     return kinds;
 }
 
@@ -179,15 +182,18 @@ void FactoryView::updateObjects() {
     for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
         if (!kinds_[i].element && !kinds_[i].particle)
             continue;
-        if (kinds_[i].element && !needsUpdate(kinds_[i]))
+        const Update need = kinds_[i].element ? updateNeeded(kinds_[i]) : Update::Full;
+        if (need == Update::None)
             continue;
         // Copies: the update may register or remove views, which changes the list and the table.
         const Kinds kinds = kinds_[i];
         std::shared_ptr<IAppValue> entry = arrObjects_[i];
         if (!entry)
             continue;
-        if (kinds.element)
-            updateLevelElement(entry, kinds);
+        if (kinds.element && need == Update::Full)
+            updateLevelElement(entry, kinds, i);
+        else if (kinds.element)
+            judgeOutOfStage(entry, kinds, i);
         else if (kinds.particle)
             updateParticle(entry, *kinds.particle);
     }
@@ -195,22 +201,42 @@ void FactoryView::updateObjects() {
         findSafeObjects();
 }
 
-bool FactoryView::needsUpdate(const Kinds& kinds) const {
-    if (!kinds.object || !kinds.view)
-        return false;
-    ILevelElement& element = *kinds.element;
-    if ((hasSafeList_ && safeBlown(*kinds.object) == 1) || element.playContent() ||
-        (element.frameEnd() > 0 && element.frame() >= element.frameEnd()))
-        return true;
-    if (kinds.view->isDead() || !element.needRemoveIfOutOfStage())
-        return false;
-    const auto& display = kinds.view->display();
-    const StageSize size = stageSizeOf(*kinds.view);
-    return display.x() != kinds.insideX || display.y() != kinds.insideY || size.width != kinds.insideWidth ||
-           size.height != kinds.insideHeight;
+template <typename Element>
+FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds, const Element& element) const {
+    if ((hasSafeList_ && !kinds.object->params().empty() && safeBlown(*kinds.object) == 1) ||
+        element.playContent() || (element.frameEnd() > 0 && element.frame() >= element.frameEnd()))
+        return Update::Full;
+    const platform::display::DisplayObject* display = nullptr;
+    bool dead = false;
+    if constexpr (std::is_same_v<Element, LevelElement>) {
+        display = &element;
+        dead = element.isDead();
+    } else {
+        display = &kinds.view->display();
+        dead = kinds.view->isDead();
+    }
+    if (dead || !element.needRemoveIfOutOfStage())
+        return Update::None;
+    float width = 768, height = 1364;
+    if (const auto* stage = display->stage()) {
+        width = stage->stageWidth();
+        height = stage->stageHeight();
+    }
+    const bool unchanged = display->x() == kinds.insideX && display->y() == kinds.insideY &&
+                           width == kinds.insideWidth && height == kinds.insideHeight;
+    return unchanged ? Update::None : Update::OutOfStage;
 }
 
-void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds) {
+FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds) const {
+    if (!kinds.object || !kinds.view)
+        return Update::None;
+    if (kinds.levelElement)
+        return updateNeeded(kinds, *kinds.levelElement);
+    return updateNeeded(kinds, static_cast<const ILevelElement&>(*kinds.element));
+}
+
+void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds,
+                                     std::size_t index) {
     auto* object = kinds.object;
     auto* view = kinds.view;
     if (!object || !view)
@@ -261,26 +287,30 @@ void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, co
         }
     }
 
+    judgeOutOfStage(entry, kinds, index);
+}
+
+void FactoryView::judgeOutOfStage(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds,
+                                  std::size_t index) {
+    IViewObject& view = *kinds.view;
+    ILevelElement& element = *kinds.element;
     bool inside = false;
-    if (!view->isDead() && isLevelElementOutOfStage(element, *view, &inside)) {
-        view->destroy(true);
+    if (!view.isDead() && isLevelElementOutOfStage(element, view, &inside)) {
+        view.destroy(true);
         if (auto root = element.compositeRoot()) {
             auto self = std::dynamic_pointer_cast<IViewObject>(entry);
             root->remove(self, false);
             if (root->getAllChildren().empty())
                 root->destroy(true);
         }
-    } else if (inside) {
-        // Kept for the next ticks, unless the update changed the list under this entry.
-        const std::size_t index = indexOf(entry.get());
-        if (index < kinds_.size()) {
-            const StageSize size = stageSizeOf(*view);
-            Kinds& kept = kinds_[index];
-            kept.insideX = view->display().x();
-            kept.insideY = view->display().y();
-            kept.insideWidth = size.width;
-            kept.insideHeight = size.height;
-        }
+    } else if (inside && index < arrObjects_.size() && arrObjects_[index] == entry) {
+        // Kept for the next ticks, unless the update moved this entry in the list.
+        const StageSize size = stageSizeOf(view);
+        Kinds& kept = kinds_[index];
+        kept.insideX = view.display().x();
+        kept.insideY = view.display().y();
+        kept.insideWidth = size.width;
+        kept.insideHeight = size.height;
     }
 }
 
