@@ -264,6 +264,22 @@ TEST_F(PhysicsWorldTest, ABodyNamesItsElementsForItsOwnModelOnly) {
     EXPECT_TRUE(gone.expired()) << "the link does not keep its body";
 }
 
+// The play field's update passes over an element that lies still; one whose body sleeps while its
+// picture is moved beyond the stage is still found there and removed on the next tick.
+TEST_F(PhysicsWorldTest, AnElementAsleepWhosePictureIsMovedIsStillJudgedOutOfTheStage) {
+    floor();
+    auto a = add(record("rect", BodyType::Dynamic, 100, 820, 40, 40));
+    a->setNeedRemoveIfOutOfStage(true);
+    auto body = a->arrBodies().front();
+    tick(static_cast<int>(PhysicsWorld::SLEEP_TIME * 60) + 60);
+    ASSERT_TRUE(body->asleep());
+    ASSERT_FALSE(a->isDead());
+    a->setX(768 + FactoryView::OUT_OF_STAGE_MARGIN + 50);
+    tick();
+    EXPECT_TRUE(a->isDead());
+    EXPECT_FALSE(views().contains(static_cast<IAppValue*>(a.get())));
+}
+
 // A touch on an element runs its touch action on every body of it under the finger; two touches at once
 // or a touch beside it do nothing; a swipe releases rope-like bodies within 35 units.
 TEST_F(PhysicsWorldTest, ATouchFindsTheElementUnderItAndOnlySingleTouchesCount) {
