@@ -38,9 +38,11 @@ void FactoryCenter::removeViewObjectById(const std::string& id, bool removeFromS
 
 void FactoryCenter::sendNotification(const std::string& name, const NotificationBody& body) {
     DeliveryScope scope(*this);
-    view_.sendNotification(name, body);
-    model_.sendNotification(name, body);
-    controller_.sendNotification(name, body);
+    // One record for the three registries: it cannot be changed through INotification.
+    const Notification notification(name, body);
+    view_.deliver(notification);
+    model_.deliver(notification);
+    controller_.deliver(notification);
 }
 
 void FactoryCenter::updateObjects() {

@@ -47,9 +47,15 @@ std::size_t FactoryMethodCreation::indexOf(const IAppValue* obj) const {
     return std::string::npos;
 }
 
+void FactoryMethodCreation::append(std::shared_ptr<IAppValue> obj) {
+    hearing_.push_back(obj ? obj->hearing() : IAppValue::HEARS_NOTHING);
+    arrObjects_.push_back(std::move(obj));
+}
+
 void FactoryMethodCreation::eraseAt(std::size_t index) {
     if (index >= arrObjects_.size())
         return;
     front_.keepUntilDeliveryEnds(arrObjects_[index]);
     arrObjects_.erase(arrObjects_.begin() + static_cast<std::ptrdiff_t>(index));
+    hearing_.erase(hearing_.begin() + static_cast<std::ptrdiff_t>(index));
 }

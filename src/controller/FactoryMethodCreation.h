@@ -45,25 +45,23 @@ class FactoryMethodCreation {
     const std::vector<std::shared_ptr<IAppValue>>& arrObjects() const { return arrObjects_; }
     bool contains(const IAppValue* obj) const;
 
-  protected:
-    // Delivers to every entry by the index walk.
-    void deliver(const std::string& name, const NotificationBody& body) {
-        deliver(name, body, [](std::size_t) { return true; });
-    }
-    // The same, passing over each entry for whose index `hears` is false.
-    template <typename Hears>
-    void deliver(const std::string& name, const NotificationBody& body, Hears&& hears) {
+    // Delivers one record by the index walk to every entry that hears it (IAppValue::hearing). The front
+    // hands the same record to its three registries.
+    void deliver(const Notification& notification) {
         const DeliveryScope scope(front_);
-        // One notification for every receiver: it cannot be changed through INotification.
-        const Notification notification(name, body);
+        const unsigned kind = notification.isTick() ? IAppValue::HEARS_TICKS : IAppValue::HEARS_OTHERS;
         for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
-            if (!hears(i))
+            if (!(hearing_[i] & kind))
                 continue;
             std::shared_ptr<IAppValue> receiver = arrObjects_[i];
             if (receiver)
                 receiver->handleNotification(notification);
         }
     }
+
+  protected:
+    // Appends an entry to the list.
+    void append(std::shared_ptr<IAppValue> obj);
     // Takes the entry at the index out of the list (kept alive until the outermost delivery ends).
     void eraseAt(std::size_t index);
     // The index of the first occurrence, or npos.
@@ -72,4 +70,6 @@ class FactoryMethodCreation {
     FactoryCenter& front_;
     ApplicationFacade& appFacade_;
     std::vector<std::shared_ptr<IAppValue>> arrObjects_;
+    // What arrObjects_[i] hears (IAppValue::hearing, asked when it was appended): the two change together.
+    std::vector<unsigned> hearing_;
 };

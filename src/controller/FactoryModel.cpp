@@ -2,7 +2,7 @@
 
 void FactoryModel::addNewObject(std::shared_ptr<IAppValue> obj, platform::display::Sprite*) {
     if (obj)
-        arrObjects_.push_back(std::move(obj));
+        append(std::move(obj));
 }
 
 void FactoryModel::removeObject(const std::shared_ptr<IAppValue>& obj, bool) {
@@ -10,5 +10,5 @@ void FactoryModel::removeObject(const std::shared_ptr<IAppValue>& obj, bool) {
 }
 
 void FactoryModel::sendNotification(const std::string& name, const NotificationBody& body) {
-    deliver(name, body);
+    deliver(Notification(name, body));
 }

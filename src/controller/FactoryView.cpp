@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <type_traits>
 
 #include "controller/ApplicationFacade.h"
 #include "controller/FactoryCenter.h"
@@ -18,6 +19,7 @@
 #include "view/GlobalTimer.h"
 #include "view/ILevelElement.h"
 #include "view/IViewObject.h"
+#include "view/levelElements/LevelElement.h"
 #include "view/particles/GameParticle.h"
 
 namespace {
@@ -51,7 +53,7 @@ void FactoryView::addNewObject(std::shared_ptr<IAppValue> obj, platform::display
     if (!view || contains(obj.get()))
         return;
     kinds_.push_back(kindsOf(*obj));
-    arrObjects_.push_back(obj);
+    append(obj);
     if (container)
         container->addChild(view->display().shared_from_this());
 }
@@ -96,8 +98,7 @@ void FactoryView::removeObjectById(const std::string& id, bool removeFromStage) 
 }
 
 void FactoryView::sendNotification(const std::string& name, const NotificationBody& body) {
-    // kinds_ changes together with the list, also while the walk is under way.
-    deliver(name, body, [this](std::size_t i) { return kinds_[i].hears; });
+    deliver(Notification(name, body));
 }
 
 void FactoryView::setElementState(bool enabled) {
@@ -164,7 +165,7 @@ FactoryView::Kinds FactoryView::kindsOf(IAppValue& entry) {
     kinds.object = dynamic_cast<AbstractGameObject*>(&entry);
     kinds.view = dynamic_cast<IViewObject*>(&entry);
     kinds.particle = dynamic_cast<GameParticle*>(&entry);
-    kinds.hears = entry.hearsNotifications();
+    kinds.levelElement = dynamic_cast<LevelElement*>(&entry);
     return kinds;
 }
 
@@ -179,15 +180,20 @@ void FactoryView::erase(const std::shared_ptr<IAppValue>& entry) {
 void FactoryView::updateObjects() {
     FactoryCenter::DeliveryScope scope(front_);
     for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
-        // A copy: the update may register or remove views, which changes the table.
-        const Kinds kinds = kinds_[i];
-        if (!kinds.element && !kinds.particle)
+        if (!kinds_[i].element && !kinds_[i].particle)
             continue;
+        const Update need = kinds_[i].element ? updateNeeded(kinds_[i]) : Update::Full;
+        if (need == Update::None)
+            continue;
+        // Copies: the update may register or remove views, which changes the list and the table.
+        const Kinds kinds = kinds_[i];
         std::shared_ptr<IAppValue> entry = arrObjects_[i];
         if (!entry)
             continue;
-        if (kinds.element)
-            updateLevelElement(entry, kinds);
+        if (kinds.element && need == Update::Full)
+            updateLevelElement(entry, kinds, i);
+        else if (kinds.element)
+            judgeOutOfStage(entry, kinds, i);
         else if (kinds.particle)
             updateParticle(entry, *kinds.particle);
     }
@@ -195,7 +201,42 @@ void FactoryView::updateObjects() {
         findSafeObjects();
 }
 
-void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds) {
+template <typename Element>
+FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds, const Element& element) const {
+    if ((hasSafeList_ && !kinds.object->params().empty() && safeBlown(*kinds.object) == 1) ||
+        element.playContent() || (element.frameEnd() > 0 && element.frame() >= element.frameEnd()))
+        return Update::Full;
+    const platform::display::DisplayObject* display = nullptr;
+    bool dead = false;
+    if constexpr (std::is_same_v<Element, LevelElement>) {
+        display = &element;
+        dead = element.isDead();
+    } else {
+        display = &kinds.view->display();
+        dead = kinds.view->isDead();
+    }
+    if (dead || !element.needRemoveIfOutOfStage())
+        return Update::None;
+    float width = 768, height = 1364;
+    if (const auto* stage = display->stage()) {
+        width = stage->stageWidth();
+        height = stage->stageHeight();
+    }
+    const bool unchanged = display->x() == kinds.insideX && display->y() == kinds.insideY &&
+                           width == kinds.insideWidth && height == kinds.insideHeight;
+    return unchanged ? Update::None : Update::OutOfStage;
+}
+
+FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds) const {
+    if (!kinds.object || !kinds.view)
+        return Update::None;
+    if (kinds.levelElement)
+        return updateNeeded(kinds, *kinds.levelElement);
+    return updateNeeded(kinds, static_cast<const ILevelElement&>(*kinds.element));
+}
+
+void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds,
+                                     std::size_t index) {
     auto* object = kinds.object;
     auto* view = kinds.view;
     if (!object || !view)
@@ -246,14 +287,30 @@ void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, co
         }
     }
 
-    if (!view->isDead() && isLevelElementOutOfStage(element, *view)) {
-        view->destroy(true);
+    judgeOutOfStage(entry, kinds, index);
+}
+
+void FactoryView::judgeOutOfStage(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds,
+                                  std::size_t index) {
+    IViewObject& view = *kinds.view;
+    ILevelElement& element = *kinds.element;
+    bool inside = false;
+    if (!view.isDead() && isLevelElementOutOfStage(element, view, &inside)) {
+        view.destroy(true);
         if (auto root = element.compositeRoot()) {
             auto self = std::dynamic_pointer_cast<IViewObject>(entry);
             root->remove(self, false);
             if (root->getAllChildren().empty())
                 root->destroy(true);
         }
+    } else if (inside && index < arrObjects_.size() && arrObjects_[index] == entry) {
+        // Kept for the next ticks, unless the update moved this entry in the list.
+        const StageSize size = stageSizeOf(view);
+        Kinds& kept = kinds_[index];
+        kept.insideX = view.display().x();
+        kept.insideY = view.display().y();
+        kept.insideWidth = size.width;
+        kept.insideHeight = size.height;
     }
 }
 
@@ -265,20 +322,25 @@ void FactoryView::updateParticle(const std::shared_ptr<IAppValue>& entry, GamePa
     }
 }
 
-bool FactoryView::isLevelElementOutOfStage(ILevelElement& element, IViewObject& view) const {
+FactoryView::StageSize FactoryView::stageSizeOf(IViewObject& view) {
+    if (auto* stage = view.display().stage())
+        return {stage->stageWidth(), stage->stageHeight()};
+    return {768, 1364};
+}
+
+bool FactoryView::isLevelElementOutOfStage(ILevelElement& element, IViewObject& view, bool* inside) const {
     if (!element.needRemoveIfOutOfStage())
         return false;
-    float width = 768, height = 1364;
-    if (auto* stage = view.display().stage()) {
-        width = stage->stageWidth();
-        height = stage->stageHeight();
-    }
+    const auto [width, height] = stageSizeOf(view);
     const float x = view.display().x(), y = view.display().y();
     const bool beyondRight = x > width + OUT_OF_STAGE_MARGIN, beyondLeft = x < -OUT_OF_STAGE_MARGIN;
     const bool beyondBot = y > height + OUT_OF_STAGE_MARGIN, beyondTop = y < -OUT_OF_STAGE_MARGIN;
     // Nearly every element is inside on nearly every tick: the names are read only for one beyond a side.
-    if (!beyondRight && !beyondLeft && !beyondBot && !beyondTop)
+    if (!beyondRight && !beyondLeft && !beyondBot && !beyondTop) {
+        if (inside)
+            *inside = true;
         return false;
+    }
     bool top = false, bot = false, left = false, right = false;
     auto exempt = [&](const std::string& id) {
         top = top || hasWord(id, "notCheckTop");

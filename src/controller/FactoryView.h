@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@ class AbstractGameObject;
 class GameParticle;
 class ILevelElement;
 class IViewObject;
+class LevelElement;
 
 // The view registry: every registered view, in registration order (after a start the physics world view
 // and the play field come first). Besides delivery it
@@ -51,17 +53,34 @@ class FactoryView : public FactoryMethodCreation {
         AbstractGameObject* object = nullptr;
         IViewObject* view = nullptr;
         GameParticle* particle = nullptr;
-        // Whether it hears notifications at all (a rope piece does not).
-        bool hears = true;
+        // The same element when it is one of the game's own (its getters are read directly).
+        LevelElement* levelElement = nullptr;
+        // Where the element was, and the stage size, when the out-of-stage test last found it inside
+        // every side: while they stay so the test is not run again.
+        float insideX = NAN, insideY = NAN, insideWidth = NAN, insideHeight = NAN;
     };
+    // The stage size an element is judged against: its stage's, else the design size.
+    struct StageSize {
+        float width, height;
+    };
+    static StageSize stageSizeOf(IViewObject& view);
     static Kinds kindsOf(IAppValue& entry);
     // Takes the view out of the list and forgets its kinds.
     void erase(const std::shared_ptr<IAppValue>& entry);
 
     void cleanPhysicsBodiesInObject(IAppValue& obj);
-    void updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds);
+    // What the update has to do for an element this tick: most lie still and show one frame (nothing),
+    // some only moved (the out-of-stage test).
+    enum class Update { None, OutOfStage, Full };
+    Update updateNeeded(const Kinds& kinds) const;
+    template <typename Element>
+    Update updateNeeded(const Kinds& kinds, const Element& element) const;
+    // `index`: the entry's place in the list when its update began.
+    void updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds, std::size_t index);
+    void judgeOutOfStage(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds, std::size_t index);
     void updateParticle(const std::shared_ptr<IAppValue>& entry, GameParticle& particle);
-    bool isLevelElementOutOfStage(ILevelElement& element, IViewObject& view) const;
+    // `inside`: set when the element is within every side (no exemption was needed).
+    bool isLevelElementOutOfStage(ILevelElement& element, IViewObject& view, bool* inside = nullptr) const;
     bool isSafeOutOfStage(IAppValue& obj) const;
     bool isBombElementExists() const;
     void findSafeObjects();

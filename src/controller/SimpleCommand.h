@@ -17,6 +17,9 @@ class SimpleCommand : public ICommand {
 
     // Runs execute when, and only when, the notification's name equals the command's.
     void handleNotification(const INotification& notification) final;
+    unsigned hearing() const final {
+        return notificationName == INotification::TICK_TIMER ? HEARS_TICKS : HEARS_OTHERS;
+    }
     // Throws std::logic_error "Abstract method:must be overridden in a subclass".
     void execute(const INotification& notification) override;
 

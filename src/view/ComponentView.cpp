@@ -9,7 +9,7 @@ ComponentView::ComponentView(std::shared_ptr<IModel> aModel, std::shared_ptr<ICo
     : aModel_(std::move(aModel)), aController_(std::move(aController)) {}
 
 void ComponentView::handleNotification(const INotification& notification) {
-    if (notification.getName() == "tick_timer")
+    if (notification.isTick())
         tickTimer(notification.getBody().number());
 }
 

@@ -189,6 +189,8 @@ void GameArea::joltingStage(double step) {
 
 void GameArea::handleNotification(const INotification& notification) {
     ComponentView::handleNotification(notification);
+    if (notification.isTick())
+        return;
     const std::string& name = notification.getName();
     if (name == "restart_level") {
         changeLevel();

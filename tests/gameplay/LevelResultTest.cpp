@@ -21,6 +21,7 @@ class LevelResultTest : public GameplayFixture {
         startField();
     }
     static void blow(const std::shared_ptr<FakeElement>& safe) { safe->params()["isSafeBlown"] = 1; }
+    std::shared_ptr<display::Stage> otherStage;
     std::vector<bool> results() const {
         std::vector<bool> out;
         for (const auto& r : host->results) out.push_back(r.win);
@@ -182,6 +183,41 @@ TEST_F(LevelResultTest, ElementsBeyondTheStageLeaveUnlessTheirNameExemptsThatSid
         EXPECT_EQ(e->isDead(), c.removed);
         EXPECT_EQ(views().contains(static_cast<IAppValue*>(e.get())), !c.removed);
     }
+}
+
+// Elements found inside on earlier ticks are judged again as soon as anything the verdict rests on
+// changes: where the picture is (moved by hand, with no body or playing picture to say so), the size of
+// its stage, or the stage it is on.
+TEST_F(LevelResultTest, AnElementFoundInsideIsJudgedAgainOnceItMovesOrItsStageChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(LevelResultTest&, FakeElement&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"moved beyond the right side", [](LevelResultTest&, FakeElement& e) { e.setX(768 + 251); }},
+        {"moved beyond the top", [](LevelResultTest&, FakeElement& e) { e.setY(-251); }},
+        {"the stage shrinks under it",
+         [](LevelResultTest& t, FakeElement&) { t.stage->setStageSize(300, 400); }},
+        {"taken to a smaller stage",
+         [](LevelResultTest& t, FakeElement& e) {
+             t.otherStage = std::make_shared<display::Stage>(300, 400);
+             t.otherStage->addChild(e.shared_from_this());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage->setStageSize(768, 1364);
+        auto e = element("AssetLevelElementStone", "stone");
+        e->setPosition(700, 1000);
+        tick(3);
+        ASSERT_FALSE(e->isDead());
+        c.change(*this, *e);
+        tick();
+        EXPECT_TRUE(e->isDead());
+        EXPECT_FALSE(views().contains(static_cast<IAppValue*>(e.get())));
+        otherStage.reset();
+    }
+    stage->setStageSize(768, 1364);
 }
 
 TEST_F(LevelResultTest, APartWithoutAnIdFallsOutAndTheLastPartTakesTheCompositeAlong) {

@@ -264,6 +264,24 @@ TEST_F(PhysicsWorldTest, ABodyNamesItsElementsForItsOwnModelOnly) {
     EXPECT_TRUE(gone.expired()) << "the link does not keep its body";
 }
 
+// The play field's update passes over an element that lies still. A body taken beyond the stage while it
+// sleeps still carries its picture along, and the element is then found beyond the stage and removed.
+TEST_F(PhysicsWorldTest, AnElementMovedWhileItsBodySleepsIsStillPlacedAndJudgedOutOfTheStage) {
+    floor();
+    auto a = add(record("rect", BodyType::Dynamic, 100, 820, 40, 40));
+    a->setNeedRemoveIfOutOfStage(true);
+    auto body = a->arrBodies().front();
+    tick(static_cast<int>(PhysicsWorld::SLEEP_TIME * 60) + 60);
+    ASSERT_TRUE(body->asleep());
+    ASSERT_FALSE(a->isDead());
+    const float beyond = 768 + FactoryView::OUT_OF_STAGE_MARGIN + 50;
+    ASSERT_TRUE(body->setPosition(Vec2{beyond, body->position().y}));
+    tick();
+    EXPECT_GT(a->x(), 768 + FactoryView::OUT_OF_STAGE_MARGIN);
+    EXPECT_TRUE(a->isDead());
+    EXPECT_FALSE(views().contains(static_cast<IAppValue*>(a.get())));
+}
+
 // A touch on an element runs its touch action on every body of it under the finger; two touches at once
 // or a touch beside it do nothing; a swipe releases rope-like bodies within 35 units.
 TEST_F(PhysicsWorldTest, ATouchFindsTheElementUnderItAndOnlySingleTouchesCount) {

@@ -289,9 +289,10 @@ void LevelSession::beforeTick() {
         p.outcome.result = result;
         p.outcome.tick = p.tick;
         p.outcome.stars = static_cast<unsigned>(std::max(0, LevelsManager::getInstance().currentStars));
-        if (p.tick > 0)
+        if (p.tick > 0) {
             p.outcome.wallSeconds = std::chrono::duration<double>(p.lastTick - p.firstTick).count();
-        p.outcome.cpuSeconds = p.lastTickCpu - p.firstTickCpu;
+            p.outcome.cpuSeconds = threadCpuSeconds() - p.firstTickCpu;
+        }
     };
     // The tick before delivered the level's result.
     if (p.tick > 0 && (facade.isLevelWin() || facade.isLevelFailed()) && !facade.hasPendingResult()) {
@@ -306,10 +307,10 @@ void LevelSession::beforeTick() {
         return;
     }
     p.lastTick = std::chrono::steady_clock::now();
-    p.lastTickCpu = threadCpuSeconds();
+    // The processor time is a system call: read at the first tick and at the decision only.
     if (++p.tick == 1) {
         p.firstTick = p.lastTick;
-        p.firstTickCpu = p.lastTickCpu;
+        p.firstTickCpu = threadCpuSeconds();
     }
     if (p.tick + MOVING_WINDOW >= p.horizon)
         markBodies();

@@ -59,8 +59,9 @@ class LevelSession {
         // Wall-clock seconds of the play's ticks but its last, which delivered the result (and saved the
         // level's progress to disk): from the start of the first tick to the start of the last one.
         double wallSeconds = 0;
-        // The game thread's processor time over the same ticks: the wall time less what other programs
-        // took of the processor meanwhile.
+        // The game thread's processor time from the start of the first tick to the decision, so over
+        // every tick of the play, the last one included: the wall time less what other programs took of
+        // the processor meanwhile, plus that last tick.
         double cpuSeconds = 0;
     };
     // A play without any touch for 30 simulated seconds: how it ended, and the elements whose bodies still
@@ -112,7 +113,7 @@ class LevelSession {
         Outcome outcome;
         std::chrono::steady_clock::time_point firstTick;
         std::chrono::steady_clock::time_point lastTick;  // when the latest tick began
-        double firstTickCpu = 0, lastTickCpu = 0;        // the game thread's processor time then
+        double firstTickCpu = 0;                         // the game thread's processor time at the first tick
     };
 
     bool fail(const std::string& message);

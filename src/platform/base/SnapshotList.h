@@ -53,6 +53,24 @@ class SnapshotList {
     // stopped). The walk is left in order when `visit` throws: the exception goes on to the caller.
     template <typename Visit>
     void visit(Visit&& visit) {
+        if (removed_ == RemovedDuringDispatch::Skipped) {
+            // No copy of the list is needed: an entry leaves entries_ only after the outermost walk (clear
+            // and compact wait for it), so the first `count` places hold the entries the walk began with,
+            // and those it would have left out then (removed, finished) are skipped at their turn anyway.
+            Walk walk(*this);
+            const std::size_t count = entries_.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                Entry& e = *entries_[i];
+                if (e.cleared || !*e.connected || Finished{}(e.item))
+                    continue;
+                const auto pin = e.owner.pin();
+                if (!pin)
+                    continue;
+                if (!visit(e.item))
+                    break;
+            }
+            return;
+        }
         std::vector<std::shared_ptr<Entry>> snapshot;
         snapshot.reserve(entries_.size());
         for (const auto& e : entries_)
@@ -107,13 +125,15 @@ class SnapshotList {
     }
     bool empty() const { return size() == 0; }
 
-    // Removes every entry; a walk under way skips them, whatever the list's rule.
+    // Removes every entry; a walk under way skips them, whatever the list's rule (they leave the list
+    // when the outermost walk ends).
     void clear() {
         for (auto& e : entries_) {
             *e->connected = false;
             e->cleared = true;
         }
-        entries_.clear();
+        if (depth_ == 0)
+            entries_.clear();
     }
 
     // Drops removed, dead and finished entries (after the outermost walk: an inner call does nothing).

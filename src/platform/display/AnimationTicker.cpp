@@ -47,10 +47,10 @@ std::size_t AnimationTicker::size() const {
 }
 
 void AnimationTicker::advanceTime(double seconds) {
+    // The walk holds each member (its owner) for the length of its visit: no second lock is needed.
     members_.visit([&](Member& m) {
         if (!m.paused)
-            if (auto sp = m.ref.lock())
-                sp->advanceTime(seconds);
+            const_cast<Animatable*>(m.key)->advanceTime(seconds);
         return true;
     });
 }

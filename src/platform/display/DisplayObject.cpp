@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/display/FragmentFilter.h"
 #include "platform/display/Renderer.h"
@@ -183,9 +184,15 @@ DisplayObject* DisplayObject::root() const {
     return const_cast<DisplayObject*>(n);
 }
 
+std::uint64_t DisplayObject::treeShape_ = 1;
+
 Stage* DisplayObject::stage() const {
-    DisplayObject* r = root();
-    return r->isStageObject() ? static_cast<Stage*>(r) : nullptr;
+    if (stageShape_ != treeShape_) {
+        DisplayObject* r = root();
+        stage_ = r->isStageObject() ? static_cast<Stage*>(r) : nullptr;
+        stageShape_ = treeShape_;
+    }
+    return stage_;
 }
 
 void DisplayObject::removeFromParent(bool dispose) {
@@ -235,15 +242,15 @@ void DisplayObject::dispatchEvent(Event& event) {
         invokeListeners(event);
         return;
     }
-    std::vector<DisplayObject*> chain;
-    std::vector<std::shared_ptr<DisplayObject>> keep;
-    for (DisplayObject* n = this; n; n = n->parent_) {
-        chain.push_back(n);
-        if (auto sp = n->weak_from_this().lock())
-            keep.push_back(std::move(sp));
-    }
-    for (DisplayObject* n : chain) {
-        n->invokeListeners(event);
+    // The path as it stands now, each object held (when shared-owned) for the length of the dispatch:
+    // one allocation, sized by the depth.
+    std::size_t depth = 0;
+    for (const DisplayObject* n = this; n; n = n->parent_) ++depth;
+    std::vector<std::pair<DisplayObject*, std::shared_ptr<DisplayObject>>> chain;
+    chain.reserve(depth);
+    for (DisplayObject* n = this; n; n = n->parent_) chain.emplace_back(n, n->weak_from_this().lock());
+    for (const auto& link : chain) {
+        link.first->invokeListeners(event);
         if (event.propagationStopped())
             break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +81,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
     Sprite* parent() const { return parent_; }
     DisplayObject* root() const;
-    // The stage this object is on, or null.
+    // The stage this object is on, or null. Found once and kept until any object of any tree gets or
+    // loses a parent (the trees' shape counter moves).
     Stage* stage() const;
     void removeFromParent(bool dispose = false);
 
@@ -167,7 +169,15 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     bool disposed_ = false;
     bool inEnterFrameObjects_ = false;
     mutable Matrix local_;
+    // Every write of parent_ goes through setParent, which moves the shape counter.
+    void setParent(Sprite* parent) {
+        parent_ = parent;
+        ++treeShape_;
+    }
     Sprite* parent_ = nullptr;
+    static std::uint64_t treeShape_;
+    mutable std::uint64_t stageShape_ = 0;  // the counter when stage_ was found (0: never)
+    mutable Stage* stage_ = nullptr;
     std::string name_;
 
     std::vector<std::shared_ptr<FragmentFilter>> filters_;

@@ -8,7 +8,7 @@
 namespace platform::display {
 
 Sprite::~Sprite() {
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_) c->setParent(nullptr);
 }
 
 DisplayObject* Sprite::addChild(std::shared_ptr<DisplayObject> child) {
@@ -49,7 +49,7 @@ DisplayObject* Sprite::addChildAt(std::shared_ptr<DisplayObject> child, int inde
     }
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
-    child->parent_ = this;
+    child->setParent(this);
     child->localDirty_ = true;
     child->worldState_ = World::Stale;
     contentChanged();
@@ -76,7 +76,7 @@ std::shared_ptr<DisplayObject> Sprite::removeChild(DisplayObject* child, bool di
     index = getChildIndex(child);
     if (index >= 0) {
         children_.erase(children_.begin() + index);
-        child->parent_ = nullptr;
+        child->setParent(nullptr);
         contentChanged();
     }
     if (dispose)
@@ -253,7 +253,7 @@ void Sprite::releaseContent() {
     // Children that listeners added meanwhile leave with the rest, so none keeps pointing at this.
     for (auto& c : children_) {
         if (c->parent_ == this)
-            c->parent_ = nullptr;
+            c->setParent(nullptr);
     }
     children_.clear();
 }

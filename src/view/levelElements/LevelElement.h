@@ -44,24 +44,31 @@ class LevelElement : public CompositeView, public ILevelElement {
 
     void create(bool addToStage = false, platform::display::Sprite* ownContainer = nullptr) override;
     void destroy(bool removeFromStage = false) override;
+    // An element's behaviour on the ticks is its adapter's: the element itself ignores every notification,
+    // and the view registry passes it over.
+    void handleNotification(const INotification&) final {}
+    unsigned hearing() const final { return HEARS_NOTHING; }
+    bool isDead() const final { return ComponentView::isDead(); }
+    platform::display::DisplayObject& display() final { return *this; }
 
     // --- ILevelElement ---
-    bool playContent() const override { return playContent_; }
+    // The getters the per-tick update reads of every element are final, so it reads them directly.
+    bool playContent() const final { return playContent_; }
     void setPlayContent(bool v) override { playContent_ = v; }
     bool playFromRandomFrame() const override { return playFromRandomFrame_; }
     void setPlayFromRandomFrame(bool v) override { playFromRandomFrame_ = v; }
-    int frame() const override { return frame_; }
+    int frame() const final { return frame_; }
     // Shows the frame when the picture has it; otherwise only the counter changes.
     void setFrame(int frame) override;
     int frameStart() const override { return frameStart_; }
     void setFrameStart(int v) { frameStart_ = v; }
-    int frameEnd() const override { return frameEnd_; }
+    int frameEnd() const final { return frameEnd_; }
     void setFrameEnd(int v) { frameEnd_ = v; }
     bool removeOnEndContentFrame() const override { return removeOnEndContentFrame_; }
     void setRemoveOnEndContentFrame(bool v) override { removeOnEndContentFrame_ = v; }
     bool stopOnEndContentFrame() const override { return stopOnEndContentFrame_; }
     void setStopOnEndContentFrame(bool v) { stopOnEndContentFrame_ = v; }
-    bool needRemoveIfOutOfStage() const override { return needRemoveIfOutOfStage_; }
+    bool needRemoveIfOutOfStage() const final { return needRemoveIfOutOfStage_; }
     void setNeedRemoveIfOutOfStage(bool v) { needRemoveIfOutOfStage_ = v; }
     std::shared_ptr<CompositeView> compositeRoot() const override { return compositeRoot_.lock(); }
     void setCompositeRoot(const std::shared_ptr<CompositeView>& root) { compositeRoot_ = root; }
@@ -123,6 +130,7 @@ class LevelElement : public CompositeView, public ILevelElement {
     void setPOffSet(platform::display::Point p) { pOffSet_ = p; }
 
   protected:
+    void tickTimer(double) final {}
     explicit LevelElement(std::shared_ptr<IModel> aModel = nullptr,
                           std::shared_ptr<IController> aController = nullptr);
 

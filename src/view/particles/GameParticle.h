@@ -37,7 +37,8 @@ class GameParticle : public platform::display::particles::ParticleSystem, public
     void removeFromParent(bool dispose = false) override;
     void create(bool addToStage = false, platform::display::Sprite* ownContainer = nullptr) override;
     void destroy(bool removeFromStage = false) override;
-    void handleNotification(const INotification&) override {}
+    void handleNotification(const INotification&) final {}
+    unsigned hearing() const final { return HEARS_NOTHING; }
     void dispose() override;
 
     // The offset from the target, in the target's unrotated frame.

@@ -20,7 +20,8 @@ using platform::RemovedDuringDispatch;
 struct Case {
     std::string name;
     RemovedDuringDispatch rule;
-    // What "a" does when it runs: "add" adds "d", "remove-b" removes "b", "remove-self" removes "a".
+    // What "a" does when it runs: "add" adds "d", "remove-b" removes "b", "remove-self" removes "a",
+    // "clear-add" empties the list and then adds "d".
     std::string actionOfA;
     std::vector<std::string> first;
     std::vector<std::string> second;
@@ -43,6 +44,10 @@ TEST_P(ListenerListRules, DispatchWalksTheListAsItStoodWhenItBegan) {
             kept[1].disconnect();
         if (c.actionOfA == "remove-self")
             kept[0].disconnect();
+        if (c.actionOfA == "clear-add" && !kept[3].connected()) {
+            list.clear();
+            add(3, "d");
+        }
     });
     add(1, "b");
     add(2, "c");
@@ -83,7 +88,17 @@ INSTANTIATE_TEST_SUITE_P(Rules, ListenerListRules,
                                                 RemovedDuringDispatch::StillCalled,
                                                 "remove-self",
                                                 {"a", "b", "c"},
-                                                {"b", "c"}}),
+                                                {"b", "c"}},
+                                           Case{"ClearedThenAddedDuringDispatchSkipped",
+                                                RemovedDuringDispatch::Skipped,
+                                                "clear-add",
+                                                {"a"},
+                                                {"d"}},
+                                           Case{"ClearedThenAddedDuringDispatchStillCalled",
+                                                RemovedDuringDispatch::StillCalled,
+                                                "clear-add",
+                                                {"a"},
+                                                {"d"}}),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 struct Receiver {

@@ -74,6 +74,40 @@ TEST(DisplayTree, CascadeSkipsObjectsTakenOffTheStageByAnEarlierListener) {
     EXPECT_EQ(j.lines, (std::vector<std::string>{"addedToStage:b"}));
 }
 
+// The stage an object is found on is kept between questions: every change of any ancestor's parent must
+// show in the next answer, deep in the tree included.
+TEST(DisplayTree, AnObjectsStageFollowsEveryChangeOfItsAncestors) {
+    auto stage = std::make_shared<Stage>();
+    auto a = named("a"), b = named("b"), c = named("c"), d = named("d");
+    a->addChild(b);
+    b->addChild(c);
+    c->addChild(d);
+    EXPECT_EQ(d->stage(), nullptr);
+    stage->addChild(a);
+    EXPECT_EQ(d->stage(), stage.get());
+    EXPECT_EQ(d->stage(), stage.get());  // asked again, unchanged
+
+    auto other = std::make_shared<Stage>();
+    other->addChild(b);  // b leaves a for another stage
+    EXPECT_EQ(d->stage(), other.get());
+    EXPECT_EQ(a->stage(), stage.get());
+
+    other.reset();  // the stage goes: its children lose their parent
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_EQ(d->stage(), nullptr);
+
+    stage->addChild(b);
+    EXPECT_EQ(d->stage(), stage.get());
+    b->removeChild(c.get());
+    EXPECT_EQ(d->stage(), nullptr);
+    EXPECT_EQ(b->stage(), stage.get());
+    b->addChild(c);
+    EXPECT_EQ(d->stage(), stage.get());
+    b->dispose();  // disposing releases the children
+    EXPECT_EQ(d->stage(), nullptr);
+    EXPECT_EQ(c->parent(), nullptr);
+}
+
 TEST(DisplayTree, ChildOrderOperations) {
     auto p = std::make_shared<Sprite>();
     auto a = named("a"), b = named("b"), c = named("c");

@@ -26,7 +26,7 @@ void AdapterLevelElement::destroy(bool removeFromStage) {
 }
 
 void AdapterLevelElement::handleNotification(const INotification& notification) {
-    if (notification.getName() == "tick_timer")
+    if (notification.isTick())
         tickTimer(notification.getBody().number());
 }
 

@@ -47,7 +47,9 @@ class AdapterLevelElement : public AbstractGameObject, public IAdapterLevelEleme
     // Leaves the bus's model registry.
     void destroy(bool removeFromStage = false) override;
 
-    void handleNotification(const INotification& notification) override;
+    // An adapter acts on "tick_timer" alone (through tickTimer), so the registry passes it over for the rest.
+    void handleNotification(const INotification& notification) final;
+    unsigned hearing() const final { return HEARS_TICKS; }
 
     // --- IModel ---
     [[nodiscard]] platform::Connection addEventListener(const std::string& type, IModel::Listener listener,

@@ -14,10 +14,10 @@ AdapterLevelElementRemovable::AdapterLevelElementRemovable(const std::shared_ptr
 
 void AdapterLevelElementRemovable::tickTimer(double step) {
     AdapterLevelElement::tickTimer(step);
-    if (isDestroyed())  // cleared with the level
+    if (!marked_ || isDestroyed())  // not touched, or cleared with the level
         return;
     auto element = levelElement();
-    if (!element || !marked_)
+    if (!element)
         return;
     const auto offset = pCorrect();
     AnimationRequest clip;
