@@ -166,6 +166,10 @@ FactoryView::Kinds FactoryView::kindsOf(IAppValue& entry) {
     kinds.view = dynamic_cast<IViewObject*>(&entry);
     kinds.particle = dynamic_cast<GameParticle*>(&entry);
     kinds.levelElement = dynamic_cast<LevelElement*>(&entry);
+    if (kinds.object) {
+        const std::string name = lower(kinds.object->gameClassName());
+        kinds.explosiveClass = hasWord(name, "bomb") || hasWord(name, "firerocket") || hasWord(name, "mine");
+    }
     return kinds;
 }
 
@@ -364,17 +368,12 @@ bool FactoryView::isSafeOutOfStage(IAppValue& obj) const {
 }
 
 bool FactoryView::isBombElementExists() const {
-    // Asked after every removal (a cut rope removes each of its pieces): the registered views' kinds are
-    // looked up, not cast again.
+    // Asked after every removal (a rope's fade removes hundreds of pieces in one tick): the registered
+    // views' kinds are looked up, not cast or named again.
     for (const auto& kinds : kinds_) {
-        auto* element = kinds.element;
-        auto* object = kinds.object;
-        if (!element || !object)
+        if (!kinds.element || !kinds.object)
             continue;
-        if (element->explActiveted())
-            return true;
-        std::string name = lower(object->gameClassName());
-        if (hasWord(name, "bomb") || hasWord(name, "firerocket") || hasWord(name, "mine"))
+        if (kinds.explosiveClass || kinds.element->explActiveted())
             return true;
     }
     return false;

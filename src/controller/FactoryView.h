@@ -55,6 +55,9 @@ class FactoryView : public FactoryMethodCreation {
         GameParticle* particle = nullptr;
         // The same element when it is one of the game's own (its getters are read directly).
         LevelElement* levelElement = nullptr;
+        // Whether the class name says bomb, fire rocket or mine, in any case: read when the view is
+        // registered (a view's class is set when it is made, before it is registered).
+        bool explosiveClass = false;
         // Where the element was, and the stage size, when the out-of-stage test last found it inside
         // every side: while they stay so the test is not run again.
         float insideX = NAN, insideY = NAN, insideWidth = NAN, insideHeight = NAN;
