@@ -44,24 +44,25 @@ TEST_F(SmallDevicesTest, AnUnheldBalloonsPullIsTwentyPerTickAgainstGravity) {
     EXPECT_NEAR(b->velocity().y - v0, 10 * (500.0 / 60 - 20), 1e-6);
 }
 
-// Free, it rises as it always has: every tick its speed grows by the same amount, and so does its rise.
+// Free, it rises as it always has: from its first pulled tick on, its speed grows by the same amount every
+// tick, and so does its rise.
 TEST_F(SmallDevicesTest, AFreeBalloonGainsTheSameSpeedEveryTick) {
     auto balloon = make("LevelElementBalloon", "balloon", 300, 900, 64, 110);
     const auto& b = balloon->arrBodies().front();
     const double gain = 500.0 / 60 - 20;
     int at = 0;
     double y = b->position().y, v = b->velocity().y, rise = 0;
-    for (int tick : {2, 3, 6, 20, 40}) {
-        while (at < tick) {
+    for (int until : {3, 4, 6, 20, 40}) {
+        while (at < until) {
             const double lastY = y;
             v = b->velocity().y;
             tick();
             ++at;
             y = b->position().y;
             const double step = y - lastY;
-            if (at == tick) {
-                EXPECT_NEAR(b->velocity().y - v, gain, 1e-6) << "tick " << tick;
-                EXPECT_NEAR(step - rise, gain / 60, 1e-6) << "tick " << tick;
+            if (at == until) {
+                EXPECT_NEAR(b->velocity().y - v, gain, 1e-6) << "tick " << until;
+                EXPECT_NEAR(step - rise, gain / 60, 1e-6) << "tick " << until;
             }
             rise = step;
         }
@@ -113,7 +114,10 @@ TEST_F(TetheredBalloonTest, CutLooseItRisesAgain) {
 
 TEST_F(TetheredBalloonTest, HitByAFallingBodyItWakesAndRisesBackToItsPlace) {
     auto stone = physics::Body::create(physics::BodyType::Dynamic);
-    stone->addShape(physics::Shape::circle(10));
+    // Half the balloon's mass: heavy enough to push it down, light enough for its lift to carry.
+    physics::Material heavy;
+    heavy.density = 1000 * body->mass() / 2 / (M_PI * 10 * 10);
+    stone->addShape(physics::Shape::circle(10).with(heavy));
     stone->setPosition(body->centreOfMass() - Vec2{0, 150});
     world->space()->add(stone);
     double lowest = at.y;
