@@ -1,6 +1,7 @@
 // Balloons, springs, air pipes and wall joints.
 #include "devices/DevicesFixture.h"
 #include "model/LevelsManager.h"
+#include "platform/physics/DistanceJoint.h"
 #include "platform/physics/PivotJoint.h"
 #include "view/levelElements/devices/LevelElementAirPipe.h"
 #include "view/levelElements/settings/AdapterLevelElement.h"
@@ -41,6 +42,91 @@ TEST_F(SmallDevicesTest, AnUnheldBalloonsPullIsTwentyPerTickAgainstGravity) {
     const double v0 = b->velocity().y;
     tick(10);
     EXPECT_NEAR(b->velocity().y - v0, 10 * (500.0 / 60 - 20), 1e-6);
+}
+
+// Free, it rises as it always has: from its first pulled tick on, its speed grows by the same amount every
+// tick, and so does its rise.
+TEST_F(SmallDevicesTest, AFreeBalloonGainsTheSameSpeedEveryTick) {
+    auto balloon = make("LevelElementBalloon", "balloon", 300, 900, 64, 110);
+    const auto& b = balloon->arrBodies().front();
+    const double gain = 500.0 / 60 - 20;
+    int at = 0;
+    double y = b->position().y, v = b->velocity().y, rise = 0;
+    for (int until : {3, 4, 6, 20, 40}) {
+        while (at < until) {
+            const double lastY = y;
+            v = b->velocity().y;
+            tick();
+            ++at;
+            y = b->position().y;
+            const double step = y - lastY;
+            if (at == until) {
+                EXPECT_NEAR(b->velocity().y - v, gain, 1e-6) << "tick " << until;
+                EXPECT_NEAR(step - rise, gain / 60, 1e-6) << "tick " << until;
+            }
+            rise = step;
+        }
+    }
+    EXPECT_FALSE(b->asleep());
+}
+
+// A balloon tied 100 units above a static anchor, and ticked until it sleeps.
+class TetheredBalloonTest : public SmallDevicesTest {
+  protected:
+    void SetUp() override {
+        SmallDevicesTest::SetUp();
+        balloon = make("LevelElementBalloon", "balloon", 300, 500, 64, 110);
+        ASSERT_TRUE(balloon);
+        body = balloon->arrBodies().front();
+        const Vec2 start = body->position(), centre = body->centreOfMass();
+        tie = physics::DistanceJoint::create(world->space()->worldBody(), body, centre + Vec2{0, 100},
+                                             body->localCentreOfMass(), 0, 100);
+        world->space()->add(tie);
+        for (int i = 0; i < 300 && !body->asleep(); ++i) tick();
+        ASSERT_TRUE(body->asleep()) << "held still by its tie, it falls asleep";
+        at = body->position();
+        ASSERT_NEAR(at.x, start.x, 0.5);
+        ASSERT_NEAR(at.y, start.y, 2.0) << "where it was tied";
+    }
+    std::shared_ptr<LevelElement> balloon;
+    std::shared_ptr<physics::Body> body;
+    std::shared_ptr<physics::DistanceJoint> tie;
+    Vec2 at;
+};
+
+TEST_F(TetheredBalloonTest, StaysAsleepWhereItHangs) {
+    for (int i = 0; i < 120; ++i) {
+        tick();
+        ASSERT_TRUE(body->asleep()) << "tick " << i;
+    }
+    EXPECT_EQ(body->position(), at);
+    EXPECT_FALSE(world->space()->hasAwakeActingJoints()) << "its tie is left out of the solver";
+}
+
+TEST_F(TetheredBalloonTest, CutLooseItRisesAgain) {
+    world->space()->remove(tie);
+    tick();
+    EXPECT_FALSE(body->asleep());
+    EXPECT_NEAR(body->velocity().y, 500.0 / 60 - 20, 1e-6) << "one tick's pull, none saved up while asleep";
+    tick(30);
+    EXPECT_LT(body->position().y, at.y - 50);
+}
+
+TEST_F(TetheredBalloonTest, HitByAFallingBodyItWakesAndRisesBackToItsPlace) {
+    auto stone = physics::Body::create(physics::BodyType::Dynamic);
+    // Half the balloon's mass: heavy enough to push it down, light enough for its lift to carry.
+    physics::Material heavy;
+    heavy.density = 1000 * body->mass() / 2 / (M_PI * 10 * 10);
+    stone->addShape(physics::Shape::circle(10).with(heavy));
+    stone->setPosition(body->centreOfMass() - Vec2{0, 150});
+    world->space()->add(stone);
+    double lowest = at.y;
+    for (int i = 0; i < 240; ++i) {
+        tick();
+        lowest = std::max(lowest, body->position().y);
+    }
+    EXPECT_GT(lowest, at.y + 2) << "the stone pushed it down";
+    EXPECT_NEAR(body->position().y, at.y, 2.0) << "and its pull brought it back";
 }
 
 // A tap bursts it on the next tick: one clip, one sound, no star; the adapter survives its own step.

@@ -76,6 +76,19 @@ void updatePosition(cpBody* engine, cpFloat dt) {
     engine->w_bias = 0.0;
 }
 
+}  // namespace
+
+// The velocity update of a body given a change of velocity for the step (addStepVelocity): each substep
+// adds its share of the change with gravity and forces, after the damping, as a steady force would.
+void Body::updateStepVelocity(cpBody* engine, cpVect gravity, cpFloat damping, cpFloat dt) {
+    auto* body = static_cast<Body*>(engine->userData);
+    body->baseVelocityUpdate()(engine, gravity, damping, dt);
+    const Vec2 share = body->stepVelocity_ * body->space_->stepVelocityShare_;
+    engine->v = cpvadd(engine->v, cp(share));
+}
+
+namespace {
+
 bool isShare(double kept) {
     return std::isfinite(kept) && kept >= 0.0 && kept <= 1.0;
 }
@@ -120,6 +133,9 @@ void Body::syncEngineType() {
         // when the type changes.
         wake();
         cpBodySetType(body_, wanted);
+    }
+    if (wanted != CP_BODY_TYPE_DYNAMIC) {
+        dropStepVelocity();
     }
     if (wanted != CP_BODY_TYPE_DYNAMIC && (wanted == CP_BODY_TYPE_STATIC || movementLocked_)) {
         cpBodySetVelocity(body_, cpvzero);
@@ -516,9 +532,45 @@ bool Body::setSpinKeptPerSecond(double kept) {
 }
 
 void Body::syncVelocityUpdate() {
-    const bool own = !gravityEnabled_ || velocityKept_ != 1.0 || spinKept_ != 1.0;
-    cpBodySetVelocityUpdateFunc(body_, own ? updateOwnVelocity : cpBodyUpdateVelocity);
+    installVelocityUpdate();
     wake();
+}
+
+Body::VelocityUpdate Body::baseVelocityUpdate() const {
+    const bool own = !gravityEnabled_ || velocityKept_ != 1.0 || spinKept_ != 1.0;
+    return own ? updateOwnVelocity : cpBodyUpdateVelocity;
+}
+
+void Body::installVelocityUpdate() {
+    cpBodySetVelocityUpdateFunc(body_, hasStepVelocity_ ? updateStepVelocity : baseVelocityUpdate());
+}
+
+bool Body::addStepVelocity(Vec2 change) {
+    if (!change.isFinite()) {
+        Diagnostics::warn("Body.addStepVelocity refused " + Diagnostics::text(change) + ": not finite");
+        return false;
+    }
+    if (space_ == nullptr || !dynamicInEngine()) {
+        return true;
+    }
+    if (hasStepVelocity_) {
+        stepVelocity_ = stepVelocity_ + change;
+        return true;
+    }
+    stepVelocity_ = change;
+    hasStepVelocity_ = true;
+    installVelocityUpdate();
+    space_->stepVelocityBodies_.push_back(this);
+    return true;
+}
+
+void Body::dropStepVelocity() {
+    if (!hasStepVelocity_) {
+        return;
+    }
+    stepVelocity_ = {};
+    hasStepVelocity_ = false;
+    installVelocityUpdate();
 }
 
 std::vector<std::shared_ptr<Joint>> Body::joints() const {

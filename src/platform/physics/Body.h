@@ -14,6 +14,7 @@
 
 struct cpBody;
 struct cpShape;
+struct cpVect;
 
 namespace platform::physics {
 
@@ -60,6 +61,14 @@ class Body : public std::enable_shared_from_this<Body> {
     bool setVelocity(Vec2 velocity);
     double angularVelocity() const;
     bool setAngularVelocity(double radiansPerSecond);
+    // A change of velocity that the next step gives the body without waking it, spread over the step like
+    // a steady force: each substep adds its share at the velocity update, after the engine's check for
+    // rest, so a pull given this way every tick neither wakes the body's group nor keeps a body that is
+    // held still from falling asleep. A substep the body sleeps through gives it nothing: nothing pulls it
+    // until something wakes it. Changes given before one step add up; the step drops what the body did
+    // not take. Only a dynamic body in a space whose movement is not locked takes it (velocity() shows it
+    // after the step); a change that is not finite is refused with a log line.
+    bool addStepVelocity(Vec2 change);
 
     Vec2 centreOfMass() const;  // world coordinates
     Vec2 localCentreOfMass() const { return localCog_; }
@@ -173,6 +182,14 @@ class Body : public std::enable_shared_from_this<Body> {
     void wake();
     bool dynamicInEngine() const;
     void syncVelocityUpdate();
+    // The engine's velocity update for the body's settings, or the one that first adds a share of the
+    // step's change (addStepVelocity).
+    void installVelocityUpdate();
+    // Forgets the change the next step would give (addStepVelocity) and puts back the usual updates.
+    void dropStepVelocity();
+    using VelocityUpdate = void (*)(cpBody*, cpVect, double, double);
+    VelocityUpdate baseVelocityUpdate() const;
+    static void updateStepVelocity(cpBody* engine, cpVect gravity, double damping, double dt);
 
     cpBody* body_ = nullptr;
     BodyType type_;
@@ -203,6 +220,8 @@ class Body : public std::enable_shared_from_this<Body> {
     Vec2 force_;
     double torque_ = 0.0;
     bool hasForce_ = false;
+    Vec2 stepVelocity_;
+    bool hasStepVelocity_ = false;
 };
 
 }  // namespace platform::physics

@@ -95,6 +95,7 @@ Space::~Space() {
         joint->sync();
     }
     auto detach = [this](Body& body) {
+        body.dropStepVelocity();
         for (auto& slot : body.slots_) {
             cpSpaceRemoveShape(space_, slot->shape);
         }
@@ -176,6 +177,7 @@ bool Space::step(double dt, int substeps) {
     carryRestingContacts();
     beginContacts();
     const double part = dt / substeps;
+    stepVelocityShare_ = 1.0 / substeps;
     for (int i = 0; i < substeps; ++i) {
         prepareSubstep(part);
         cpSpaceStep(space_, part);
@@ -187,6 +189,7 @@ bool Space::step(double dt, int substeps) {
         body->torque_ = 0.0;
         body->hasForce_ = false;
     }
+    dropStepVelocities();
     finishContacts();
     return true;
 }
@@ -228,6 +231,10 @@ void Space::remove(const std::shared_ptr<Body>& body) {
     }
     for (auto& slot : keep->slots_) {
         cpSpaceRemoveShape(space_, slot->shape);
+    }
+    if (keep->hasStepVelocity_) {
+        keep->dropStepVelocity();
+        eraseOne(stepVelocityBodies_, keep.get());
     }
     cpSpaceRemoveBody(space_, keep->body_);
     keep->space_ = nullptr;
@@ -401,6 +408,13 @@ void Space::stopSleepers() {
     }
 }
 
+void Space::dropStepVelocities() {
+    for (Body* body : stepVelocityBodies_) {
+        body->dropStepVelocity();
+    }
+    stepVelocityBodies_.clear();
+}
+
 void Space::wakeAround(Body& body) {
     if (sleepTime_ <= 0.0 || body.space_ != this || cpBodyGetType(body.body_) != CP_BODY_TYPE_STATIC) {
         return;
@@ -519,12 +533,17 @@ void Space::prepareSubstep(double dt) {
                 spin = std::isinf(moment) ? 0.0 : body->torque_ / moment;
             }
         }
-        const cpVect nextV = cpvadd(v, cpvmult(pull, dt));
+        cpVect nextV = cpvadd(v, cpvmult(pull, dt));
+        if (body->hasStepVelocity_ && dynamic) {
+            const Vec2 share = body->stepVelocity_ * stepVelocityShare_;
+            nextV = cpvadd(nextV, cpv(share.x, share.y));
+        }
         const double nextW = engine->w + spin * dt;
         const cpVect centre = cpTransformPoint(engine->transform, engine->cog);
         const Vec2 nextP{centre.x + nextV.x * dt, centre.y + nextV.y * dt};
         if (!nextP.isFinite() || !std::isfinite(engine->a + nextW * dt)) {
             Diagnostics::warn("Space.step stopped a body whose next position would not be finite");
+            body->dropStepVelocity();
             cpBodySetVelocity(engine, cpvzero);
             cpBodySetAngularVelocity(engine, 0.0);
             body->force_ = {};

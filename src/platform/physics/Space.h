@@ -131,6 +131,8 @@ class Space {
     // After each substep: a group that has fallen asleep stands still. The engine keeps the last small
     // velocities of its bodies, which they would report while they rest and take up again when woken.
     void stopSleepers();
+    // After the step: the changes of velocity given for it are done with, taken or not.
+    void dropStepVelocities();
     // Wakes the sleeping bodies resting on a static body or overlapping its shapes.
     void wakeAround(Body& body);
     void sweep(Body& body, double dt);
@@ -149,6 +151,10 @@ class Space {
     std::vector<std::shared_ptr<Body>> retired_;
     std::vector<RawContact> raw_;
     std::vector<RawContact> carried_;
+    // Bodies given a change of velocity for the next step (Body::addStepVelocity).
+    std::vector<Body*> stepVelocityBodies_;
+    // The share of such a change that each substep of the step gives.
+    double stepVelocityShare_ = 1.0;
     double sleepTime_ = 0.0;
     double idleSpeed_ = 0.0;
     bool staticContactLists_ = false;

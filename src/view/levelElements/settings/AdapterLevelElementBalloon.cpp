@@ -27,8 +27,7 @@ void AdapterLevelElementBalloon::tickTimer(double step) {
     }
     if (balloon->arrBodies().empty())
         return;
-    const auto& body = balloon->arrBodies().front();
-    auto v = body->velocity();
-    v.y -= LIFT;
-    body->setVelocity(v);
+    // Given for the next step rather than set: a balloon held still by its rope then neither wakes its
+    // group every tick nor counts as moving, and falls asleep with what holds it.
+    balloon->arrBodies().front()->addStepVelocity({0, -LIFT});
 }
