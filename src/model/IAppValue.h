@@ -17,7 +17,5 @@ class IAppValue {
 
     virtual ~IAppValue() = default;
     virtual void handleNotification(const INotification& notification) = 0;
-    // False for a receiver that ignores every notification; a registry may then pass it over.
-    virtual bool hearsNotifications() const { return true; }
-    virtual unsigned hearing() const { return hearsNotifications() ? HEARS_ALL : HEARS_NOTHING; }
+    virtual unsigned hearing() const { return HEARS_ALL; }
 };

@@ -169,7 +169,7 @@ TEST_F(BusTest, TheRegistryWalkSkipsAsItsIndexDoes) {
 // A view that ignores every notification (as a rope piece does), so the registry may pass it over.
 class DeafView : public FakeElement {
   public:
-    bool hearsNotifications() const override { return false; }
+    unsigned hearing() const override { return HEARS_NOTHING; }
 };
 
 // Views that hear nothing, among the others, removed and added while a delivery is under way: every view

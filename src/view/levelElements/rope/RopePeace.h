@@ -24,7 +24,7 @@ class RopePeace : public platform::display::Quad, public IViewObject {
     void destroy(bool removeFromStage = false) override;
     void removeFromParent(bool dispose = false) override { DisplayObject::removeFromParent(dispose); }
     void handleNotification(const INotification&) override {}
-    bool hearsNotifications() const override { return false; }
+    unsigned hearing() const override { return HEARS_NOTHING; }
 
     double opacity() const { return opacity_; }
     // Kept within 0 and 1.
