@@ -1,6 +1,7 @@
 #include "controller/PhysicsWorldController.h"
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "model/ILevelElementModel.h"
@@ -89,56 +90,107 @@ void PhysicsWorldController::removeObjectFromList(const std::shared_ptr<IViewObj
         model_->removeObjectFromList(std::dynamic_pointer_cast<LevelElement>(levelElement), destroy);
 }
 
+namespace {
+
+// Runs `run` for each reaction of a list as it stands now: what the reactions set off may give the record
+// another list. Lists are short; only a long one is copied to the heap.
+template <class Run>
+void forEachReaction(const std::vector<reaction::Id>& ids, Run run) {
+    constexpr std::size_t SHORT = 8;
+    if (ids.size() > SHORT) {
+        const auto copy = ids;
+        for (const auto id : copy) run(id);
+        return;
+    }
+    std::array<reaction::Id, SHORT> copy;
+    const std::size_t n = ids.size();
+    std::copy(ids.begin(), ids.end(), copy.begin());
+    for (std::size_t i = 0; i < n; ++i) run(copy[i]);
+}
+
+bool shareAName(const std::vector<reaction::Id>& a, const std::vector<reaction::Id>& b) {
+    for (const auto id : a)
+        if (std::find(b.begin(), b.end(), id) != b.end())
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void PhysicsWorldController::collisionReaction(const BodyPtr& body1, const BodyPtr& body2) {
     auto e1 = model_ ? model_->graphicOf(body1) : nullptr;
     auto r1 = e1 ? e1->elementModel() : nullptr;
     if (!r1)
         return;
-    const auto& current = r1->arrCollisionReactions();
-    if (current.empty())
+    auto e2 = model_->graphicOf(body2);
+    auto r2 = e2 ? e2->elementModel() : nullptr;
+    collisionReaction(body1, *r1, body2, r2.get());
+}
+
+void PhysicsWorldController::collisionReaction(const BodyPtr& body1, const ILevelElementModel& record1,
+                                               const BodyPtr& body2, const ILevelElementModel* record2) {
+    const auto& current = record1.collisionReactionGroups().reactionIds();
+    if (current.empty() || !model_)
         return;
-    if (auto e2 = model_->graphicOf(body2))
-        if (auto r2 = e2->elementModel()) {
-            const auto& other = r2->arrCollisionReactions();
-            for (const auto& n : current)
-                if (std::find(other.begin(), other.end(), n) != other.end())
-                    return;
+    // Most pairs of a step share a name and stop here.
+    if (record2 && shareAName(current, record2->collisionReactionGroups().reactionIds()))
+        return;
+    const auto e1 = model_->graphicOf(body1);
+    forEachReaction(current, [&](reaction::Id id) {
+        switch (id) {
+            case reaction::IMPULSE:
+                model_->collisionReactionImpuls(body1, body2);
+                break;
+            case reaction::REMOVE:
+                model_->reactionRemove(body1, body2);
+                break;
+            case reaction::INCLUDE:
+                model_->includeElement(e1);
+                break;
+            case reaction::ACTIVATE:
+                model_->activateElement(e1);
+                break;
+            case reaction::SIMPLE:
+                model_->simpleCollisionReaction(e1);
+                break;
+            default:
+                break;
         }
-    // The reactions run over a copy: what they set off may give the record another list. Most pairs of a
-    // step share a name and stop above without one.
-    const auto names = current;
-    for (const auto& name : names) {
-        if (name == "impulse")
-            model_->collisionReactionImpuls(body1, body2);
-        else if (name == "remove")
-            model_->reactionRemove(body1, body2);
-        else if (name == "include")
-            model_->includeElement(e1);
-        else if (name == "activate")
-            model_->activateElement(e1);
-        else if (name == "simple")
-            model_->simpleCollisionReaction(e1);
-    }
+    });
 }
 
 void PhysicsWorldController::sensorReaction(const BodyPtr& body1, const BodyPtr& body2) {
     auto e1 = model_ ? model_->graphicOf(body1) : nullptr;
     auto r1 = e1 ? e1->elementModel() : nullptr;
-    if (!r1)
+    if (r1)
+        sensorReaction(body1, *r1, body2);
+}
+
+void PhysicsWorldController::sensorReaction(const BodyPtr& body1, const ILevelElementModel& record1,
+                                            const BodyPtr& body2) {
+    const auto& names = record1.sensorReactionGroups().reactionIds();
+    if (names.empty() || !model_)
         return;
-    const auto names = r1->arrSensorReactions();
-    if (names.empty())
-        return;
-    for (const auto& name : names) {
-        if (name == "forceWind")
-            model_->sensorReactionWind(body1, body2);
-        else if (name == "forceExlosion")
-            model_->sensorReactionExplosion(body1, body2);
-        else if (name == "remove")
-            model_->reactionRemove(body1, body2);
-        else if (name == "activate")
-            model_->activateElement(e1);
-        else if (name == "teleport")
-            model_->teleportBody(body1, body2);
-    }
+    const auto e1 = model_->graphicOf(body1);
+    forEachReaction(names, [&](reaction::Id id) {
+        switch (id) {
+            case reaction::FORCE_WIND:
+                model_->sensorReactionWind(body1, body2);
+                break;
+            case reaction::FORCE_EXPLOSION:
+                model_->sensorReactionExplosion(body1, body2);
+                break;
+            case reaction::REMOVE:
+                model_->reactionRemove(body1, body2);
+                break;
+            case reaction::ACTIVATE:
+                model_->activateElement(e1);
+                break;
+            case reaction::TELEPORT:
+                model_->teleportBody(body1, body2);
+                break;
+            default:
+                break;
+        }
+    });
 }

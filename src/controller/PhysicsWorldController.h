@@ -5,6 +5,7 @@
 
 #include "controller/IPhysicsWorldController.h"
 
+class ILevelElementModel;
 class PhysicsWorldModel;
 
 namespace platform::display {
@@ -38,6 +39,11 @@ class PhysicsWorldController : public IPhysicsWorldController {
     void removeObjectFromList(const std::shared_ptr<IViewObject>& levelElement, bool destroy);
     void collisionReaction(const BodyPtr& body1, const BodyPtr& body2);
     void sensorReaction(const BodyPtr& body1, const BodyPtr& body2);
+    // The same with the records of the bodies' picture elements already found (record2 null: body 2
+    // names none), as the physics world's contact scan has them.
+    void collisionReaction(const BodyPtr& body1, const ILevelElementModel& record1, const BodyPtr& body2,
+                           const ILevelElementModel* record2);
+    void sensorReaction(const BodyPtr& body1, const ILevelElementModel& record1, const BodyPtr& body2);
 
     void handleNotification(const INotification&) override {}
 

@@ -5,6 +5,7 @@
 
 #include "model/ElementGroup.h"
 #include "model/IModel.h"
+#include "model/ReactionGroups.h"
 #include "platform/display/Point.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Filter.h"
@@ -59,6 +60,12 @@ class ILevelElementModel : public virtual IModel {
     virtual void setArrFilterCollisionGroups(std::vector<ElementGroup> v) = 0;
     virtual const std::vector<ElementGroup>& arrFilterSensorGroups() const = 0;
     virtual void setArrFilterSensorGroups(std::vector<ElementGroup> v) = 0;
+    // The two kinds of groups with their reaction lists, as contact matching reads and writes them: the
+    // lists above are theirs.
+    virtual ReactionGroups& collisionReactionGroups() = 0;
+    virtual const ReactionGroups& collisionReactionGroups() const = 0;
+    virtual ReactionGroups& sensorReactionGroups() = 0;
+    virtual const ReactionGroups& sensorReactionGroups() const = 0;
     // "left", "right", "center" or empty.
     virtual const std::string& jointSide() const = 0;
     virtual void setJointSide(std::string v) = 0;

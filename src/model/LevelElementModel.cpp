@@ -71,11 +71,9 @@ void LevelElementModel::copy(const ILevelElementModel* templ) {
     alignNeed_ = templ->alignNeed();
     correctPos_ = templ->correctPos();
     collisFilter_ = templ->collisFilter();
-    arrCollisionReactions_ = templ->arrCollisionReactions();
-    arrSensorReactions_ = templ->arrSensorReactions();
+    collision_ = templ->collisionReactionGroups();
+    sensor_ = templ->sensorReactionGroups();
     forceType_ = templ->forceType();
-    collisionGroups_ = templ->arrFilterCollisionGroups();
-    sensorGroups_ = templ->arrFilterSensorGroups();
     jointSide_ = templ->jointSide();
     across_ = templ->across();
     connectToChain_ = templ->connectToChain();

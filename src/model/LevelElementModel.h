@@ -33,20 +33,24 @@ class LevelElementModel : public Model, public ILevelElementModel {
     void setAlignNeed(bool v) override { alignNeed_ = v; }
     bool correctPos() const override { return correctPos_; }
     void setCorrectPos(bool v) override { correctPos_ = v; }
-    const std::vector<std::string>& arrCollisionReactions() const override { return arrCollisionReactions_; }
+    const std::vector<std::string>& arrCollisionReactions() const override { return collision_.reactions(); }
     void setArrCollisionReactions(std::vector<std::string> v) override {
-        arrCollisionReactions_ = std::move(v);
+        collision_.setReactions(std::move(v));
     }
     const std::string& forceType() const override { return forceType_; }
     void setForceType(std::string v) override { forceType_ = std::move(v); }
-    const std::vector<std::string>& arrSensorReactions() const override { return arrSensorReactions_; }
-    void setArrSensorReactions(std::vector<std::string> v) override { arrSensorReactions_ = std::move(v); }
-    const std::vector<ElementGroup>& arrFilterCollisionGroups() const override { return collisionGroups_; }
+    const std::vector<std::string>& arrSensorReactions() const override { return sensor_.reactions(); }
+    void setArrSensorReactions(std::vector<std::string> v) override { sensor_.setReactions(std::move(v)); }
+    const std::vector<ElementGroup>& arrFilterCollisionGroups() const override { return collision_.groups(); }
     void setArrFilterCollisionGroups(std::vector<ElementGroup> v) override {
-        collisionGroups_ = std::move(v);
+        collision_.setGroups(std::move(v));
     }
-    const std::vector<ElementGroup>& arrFilterSensorGroups() const override { return sensorGroups_; }
-    void setArrFilterSensorGroups(std::vector<ElementGroup> v) override { sensorGroups_ = std::move(v); }
+    const std::vector<ElementGroup>& arrFilterSensorGroups() const override { return sensor_.groups(); }
+    void setArrFilterSensorGroups(std::vector<ElementGroup> v) override { sensor_.setGroups(std::move(v)); }
+    ReactionGroups& collisionReactionGroups() override { return collision_; }
+    const ReactionGroups& collisionReactionGroups() const override { return collision_; }
+    ReactionGroups& sensorReactionGroups() override { return sensor_; }
+    const ReactionGroups& sensorReactionGroups() const override { return sensor_; }
     const std::string& jointSide() const override { return jointSide_; }
     void setJointSide(std::string v) override { jointSide_ = std::move(v); }
     double heightCreated() const override { return heightCreated_; }
@@ -76,11 +80,9 @@ class LevelElementModel : public Model, public ILevelElementModel {
     double scaleXcreated_ = 1;
     bool alignNeed_ = false;
     bool correctPos_ = false;
-    std::vector<std::string> arrCollisionReactions_;
+    ReactionGroups collision_;
     std::string forceType_;
-    std::vector<std::string> arrSensorReactions_;
-    std::vector<ElementGroup> collisionGroups_;
-    std::vector<ElementGroup> sensorGroups_;
+    ReactionGroups sensor_;
     std::string jointSide_;
     double heightCreated_ = kUnset;
     double widthCreated_ = kUnset;

@@ -90,11 +90,6 @@ PhysicsWorldModel::BodyLink& PhysicsWorldModel::linkOf(const BodyPtr& body) {
     return *link;
 }
 
-const PhysicsWorldModel::BodyLink* PhysicsWorldModel::findLink(const BodyPtr& body) const {
-    const auto* link = body ? static_cast<const BodyLink*>(body->gameData()) : nullptr;
-    return link && link->model == number_ ? link : nullptr;
-}
-
 PhysicsWorldModel::ElementPtr PhysicsWorldModel::graphicOf(const BodyPtr& body) const {
     const BodyLink* link = findLink(body);
     return link ? link->graphic.lock() : nullptr;
@@ -106,13 +101,21 @@ PhysicsWorldModel::ElementPtr PhysicsWorldModel::rootLeOf(const BodyPtr& body) c
 }
 
 void PhysicsWorldModel::setGraphic(const BodyPtr& body, const ElementPtr& le) {
-    if (body)
-        linkOf(body).graphic = le;
+    if (!body)
+        return;
+    auto& link = linkOf(body);
+    link.graphic = le;
+    link.graphicSeen = le.get();
+    link.graphicRecord = le ? le->elementModel().get() : nullptr;
 }
 
 void PhysicsWorldModel::setRootLe(const BodyPtr& body, const ElementPtr& le) {
-    if (body)
-        linkOf(body).rootLe = le;
+    if (!body)
+        return;
+    auto& link = linkOf(body);
+    link.rootLe = le;
+    link.rootLeSeen = le.get();
+    link.rootLeRecord = le ? le->elementModel().get() : nullptr;
 }
 
 // --- helpers ---

@@ -19,6 +19,16 @@ class ILevelElementModel;
 class IViewObject;
 class LevelElement;
 
+// A body's element and that element's record as contact matching reads them (PhysicsWorldModel::
+// contactElementOf): without a share of either, so good only while nothing can drop the element (the
+// reader holds it, or no reaction has run since it was read). Both null when the body names no element;
+// the record null when the element has none.
+struct ContactElement {
+    LevelElement* element = nullptr;
+    ILevelElementModel* record = nullptr;
+    bool graphic = false;  // the element is the body's picture element, not its root element
+};
+
 namespace platform::display {
 class DisplayObject;
 }
@@ -131,6 +141,25 @@ class PhysicsWorldModel : public Model,
     void setGraphic(const BodyPtr& body, const ElementPtr& le);
     void setRootLe(const BodyPtr& body, const ElementPtr& le);
 
+    // A body's element and its record as contact matching reads them, for every contact of every step.
+    ContactElement contactGraphicOf(const Body& body) const {
+        const BodyLink* link = findLink(body);
+        if (!link || link->graphic.expired())
+            return {};
+        return {link->graphicSeen, link->graphicRecord, true};
+    }
+    // The picture element, or else the root element.
+    ContactElement contactElementOf(const Body& body) const {
+        const BodyLink* link = findLink(body);
+        if (!link)
+            return {};
+        if (!link->graphic.expired())
+            return {link->graphicSeen, link->graphicRecord, true};
+        if (!link->rootLe.expired())
+            return {link->rootLeSeen, link->rootLeRecord, false};
+        return {};
+    }
+
     // R(a)(w/2, h/2) - (w/2, h/2): how far the centre of a w by h box moves when the box turns by a about
     // its top-left corner; a component that is not a number counts as 0.
     static platform::physics::Vec2 turnOffset(double w, double h, double a);
@@ -147,6 +176,12 @@ class PhysicsWorldModel : public Model,
         std::uint64_t model = 0;
         std::weak_ptr<LevelElement> graphic;
         std::weak_ptr<LevelElement> rootLe;
+        // The same elements unshared, which hold while the weak links have not expired, and their records
+        // (an element keeps the record it was made with).
+        LevelElement* graphicSeen = nullptr;
+        LevelElement* rootLeSeen = nullptr;
+        ILevelElementModel* graphicRecord = nullptr;
+        ILevelElementModel* rootLeRecord = nullptr;
     };
     BodyPtr bodyStep(const ElementPtr& le, const std::shared_ptr<ILevelElementModel>& model,
                      platform::physics::Shape shape, Point coords, const std::string& form);
@@ -154,7 +189,11 @@ class PhysicsWorldModel : public Model,
     void replaceWithBox(const BodyPtr& body, double w, double h, std::optional<Point> pOff);
     void activate(const ElementPtr& le, bool withRoot);
     BodyLink& linkOf(const BodyPtr& body);
-    const BodyLink* findLink(const BodyPtr& body) const;
+    const BodyLink* findLink(const BodyPtr& body) const { return body ? findLink(*body) : nullptr; }
+    const BodyLink* findLink(const Body& body) const {
+        const auto* link = static_cast<const BodyLink*>(body.gameData());
+        return link && link->model == number_ ? link : nullptr;
+    }
 
     static std::uint64_t nextNumber();
 

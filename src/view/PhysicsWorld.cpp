@@ -205,85 +205,134 @@ void PhysicsWorld::update() {
                 body->setVelocity({brake(v.x, dt), brake(v.y, dt)});
             }
         }
-        // Reactions may change the space but not this list: it is rebuilt by the next step only.
-        const auto& contacts = body->contacts();
-        if (contacts.empty())
-            continue;
-        // The body's element is looked up once for all its contacts.
-        const auto graphic = model_->graphicOf(body);
-        const auto element = graphic ? graphic : model_->rootLeOf(body);
-        for (const auto& contact : contacts) {
-            if (!live(body))
-                break;
-            if (!live(contact.other))
-                continue;
-            if (contact.kind == physics::ContactKind::Sensor)
-                matchSensor(body, element, contact.other);
-            else
-                matchCollision(body, graphic, contact.other);
-        }
+        matchContacts(body);
     }
 }
 
-namespace {
-std::shared_ptr<ILevelElementModel> recordOf(const std::shared_ptr<LevelElement>& le) {
-    return le && !le->isDead() ? le->elementModel() : nullptr;
+void PhysicsWorld::matchContacts(const BodyPtr& body) {
+    // Reactions may change the space but not this list: it is rebuilt by the next step only.
+    const auto& contacts = body->contacts();
+    if (contacts.empty())
+        return;
+    // The body's element, for all its contacts: its picture element for collisions; for sensors that or
+    // else its root element.
+    const ContactElement e1 = model_->contactElementOf(*body);
+    if (!e1.record)
+        return;
+    std::shared_ptr<LevelElement> held;
+    for (const auto& contact : contacts) {
+        if (!live(body))
+            break;
+        if (!live(contact.other))
+            continue;
+        // A dead element takes part in no matching; a reaction may kill it on any contact.
+        if (e1.element->isDead())
+            continue;
+        if (contact.kind == physics::ContactKind::Sensor)
+            matchSensor(body, e1, contact.other, held);
+        else if (e1.graphic)
+            matchCollision(body, e1, contact.other, held);
+    }
 }
-}  // namespace
 
-// What differs between matching collision groups and sensor groups: the records' group lists, the
-// reaction lists the match writes, and the controller's reaction.
-struct PhysicsWorld::GroupKind {
-    const std::vector<ElementGroup>& (ILevelElementModel::*groups)() const;
-    const std::vector<std::string>& (ILevelElementModel::*reactions)() const;
-    void (ILevelElementModel::*setReactions)(std::vector<std::string>);
-    void (PhysicsWorldController::*react)(const BodyPtr&, const BodyPtr&);
+std::shared_ptr<LevelElement> PhysicsWorld::holdOf(const BodyPtr& body, const ContactElement& e) const {
+    return e.graphic ? model_->graphicOf(body) : model_->rootLeOf(body);
+}
+
+// What differs between matching collision groups and sensor groups: the records' groups with their
+// reaction lists, which matched pairs of groups set nothing off, and the controller's reaction.
+struct PhysicsWorld::CollisionKind {
+    static ReactionGroups& groups(ILevelElementModel& r) { return r.collisionReactionGroups(); }
+    // Two lists that share a name stop each other (the controller's rule), as two empty ones do.
+    static bool quiet(const ReactionGroups& m1, std::size_t i, const ReactionGroups& m2, std::size_t j) {
+        return (m1.nameBits(i) & m2.nameBits(j)) != 0 || (!m1.namesReactions(i) && !m2.namesReactions(j));
+    }
+    static void react(PhysicsWorldController& c, const BodyPtr& b1, const ContactElement& e1,
+                      const BodyPtr& b2, const ContactElement& e2) {
+        c.collisionReaction(b1, *e1.record, b2, e2.record);
+    }
 };
 
-void PhysicsWorld::matchGroups(const GroupKind& kind, const BodyPtr& b1,
-                               const std::shared_ptr<LevelElement>& e1, const BodyPtr& b2,
-                               const std::shared_ptr<LevelElement>& e2) {
-    auto r1 = recordOf(e1);
-    auto r2 = recordOf(e2);
-    if (!r1 || !r2)
+struct PhysicsWorld::SensorKind {
+    static ReactionGroups& groups(ILevelElementModel& r) { return r.sensorReactionGroups(); }
+    static bool quiet(const ReactionGroups& m1, std::size_t i, const ReactionGroups& m2, std::size_t j) {
+        return !m1.namesReactions(i) && !m2.namesReactions(j);
+    }
+    static void react(PhysicsWorldController& c, const BodyPtr& b1, const ContactElement& e1,
+                      const BodyPtr& b2, const ContactElement&) {
+        // A side found as root element names no picture element, whose reactions alone run.
+        if (e1.graphic)
+            c.sensorReaction(b1, *e1.record, b2);
+    }
+};
+
+template <class Kind>
+void PhysicsWorld::matchGroups(const BodyPtr& b1, const ContactElement& e1, const BodyPtr& b2,
+                               const ContactElement& e2, std::shared_ptr<LevelElement>& held) {
+    auto& m1 = Kind::groups(*e1.record);
+    auto& m2 = Kind::groups(*e2.record);
+    const std::uint64_t shared = m1.sharedIds(m2);
+    if (!shared)
         return;
-    const auto& g1 = ((*r1).*kind.groups)();
-    const auto& g2 = ((*r2).*kind.groups)();
-    for (const auto& a : g1) {
-        for (const auto& b : g2) {
-            if (a.g <= 0 || a.g != b.g)
+    const auto& g1 = m1.groups();
+    const auto& g2 = m2.groups();
+    // Most contacts match only pairs of groups that set nothing off: then nothing runs between the
+    // writes of the reaction lists, and only those of the last matching pair stay.
+    if (ReactionGroups::exact(shared)) {
+        const std::uint64_t reacting = shared & (m1.reactingIds() | m2.reactingIds());
+        bool quiet = true;
+        for (std::size_t i = 0; reacting && quiet && i < g1.size(); ++i) {
+            if (!ReactionGroups::inIds(g1[i].g, reacting))
+                continue;
+            for (std::size_t j = 0; quiet && j < g2.size(); ++j)
+                quiet = g2[j].g != g1[i].g || Kind::quiet(m1, i, m2, j);
+        }
+        if (quiet) {
+            const auto [last1, last2] = ReactionGroups::lastMatch(m1, m2, shared);
+            m1.takeReactionsOf(last1);
+            m2.takeReactionsOf(last2);
+            return;
+        }
+    }
+    std::shared_ptr<LevelElement> held2;
+    // By place, the groups read again after every reaction: what it sets off may give a record others.
+    for (std::size_t i = 0; i < m1.groups().size(); ++i) {
+        const int g = m1.groups()[i].g;
+        if (!ReactionGroups::inIds(g, shared))
+            continue;
+        for (std::size_t j = 0; j < m2.groups().size(); ++j) {
+            if (m2.groups()[j].g != g)
                 continue;
             if (!live(b1) || !live(b2))
                 return;
-            // Most contacts match the same group as on the step before: only a change is written.
-            if (((*r1).*kind.reactions)() != a.r)
-                ((*r1).*kind.setReactions)(a.r);
-            if (((*r2).*kind.reactions)() != b.r)
-                ((*r2).*kind.setReactions)(b.r);
             // A side whose group names no reaction has nothing to run.
-            if (!a.r.empty())
-                ((*controller_).*kind.react)(b1, b2);
-            if (!b.r.empty())
-                ((*controller_).*kind.react)(b2, b1);
+            const bool run1 = !m1.takeReactionsOf(i).empty();
+            const bool run2 = !m2.takeReactionsOf(j).empty();
+            if ((run1 || run2) && !held2) {
+                if (!held)
+                    held = holdOf(b1, e1);
+                held2 = holdOf(b2, e2);
+            }
+            if (run1)
+                Kind::react(*controller_, b1, e1, b2, e2);
+            if (run2)
+                Kind::react(*controller_, b2, e2, b1, e1);
         }
     }
 }
 
-void PhysicsWorld::matchCollision(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1,
-                                  const BodyPtr& b2) {
-    static const GroupKind kind{
-        &ILevelElementModel::arrFilterCollisionGroups, &ILevelElementModel::arrCollisionReactions,
-        &ILevelElementModel::setArrCollisionReactions, &PhysicsWorldController::collisionReaction};
-    matchGroups(kind, b1, e1, b2, model_->graphicOf(b2));
+void PhysicsWorld::matchCollision(const BodyPtr& b1, const ContactElement& e1, const BodyPtr& b2,
+                                  std::shared_ptr<LevelElement>& held) {
+    const ContactElement e2 = model_->contactGraphicOf(*b2);
+    if (e2.record && !e2.element->isDead())
+        matchGroups<CollisionKind>(b1, e1, b2, e2, held);
 }
 
-void PhysicsWorld::matchSensor(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1,
-                               const BodyPtr& b2) {
-    static const GroupKind kind{
-        &ILevelElementModel::arrFilterSensorGroups, &ILevelElementModel::arrSensorReactions,
-        &ILevelElementModel::setArrSensorReactions, &PhysicsWorldController::sensorReaction};
-    auto e2 = model_->graphicOf(b2);
-    matchGroups(kind, b1, e1, b2, e2 ? e2 : model_->rootLeOf(b2));
+void PhysicsWorld::matchSensor(const BodyPtr& b1, const ContactElement& e1, const BodyPtr& b2,
+                               std::shared_ptr<LevelElement>& held) {
+    const ContactElement e2 = model_->contactElementOf(*b2);
+    if (e2.record && !e2.element->isDead())
+        matchGroups<SensorKind>(b1, e1, b2, e2, held);
 }
 
 void PhysicsWorld::removeBody(const BodyPtr& body) {

@@ -9,6 +9,7 @@
 #include "view/GameArea.h"
 
 class LevelElement;
+struct ContactElement;
 class PhysicsWorldController;
 class PhysicsWorldModel;
 
@@ -85,13 +86,19 @@ class PhysicsWorld : public CompositeView {
   private:
     void subscribe();
     void placePicture(const BodyPtr& body, LevelElement& le);
-    // e1: the element of b1 as the scan found it for all of b1's contacts (its picture element for
-    // collisions; for sensors its picture element or else its root element).
-    void matchCollision(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1, const BodyPtr& b2);
-    void matchSensor(const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1, const BodyPtr& b2);
-    struct GroupKind;
-    void matchGroups(const GroupKind& kind, const BodyPtr& b1, const std::shared_ptr<LevelElement>& e1,
-                     const BodyPtr& b2, const std::shared_ptr<LevelElement>& e2);
+    // Matches each contact of the body. `held` (of matchCollision, matchSensor and matchGroups) holds the
+    // body's element from the first reaction on: what a reaction sets off may drop it.
+    void matchContacts(const BodyPtr& body);
+    void matchCollision(const BodyPtr& b1, const ContactElement& e1, const BodyPtr& b2,
+                        std::shared_ptr<LevelElement>& held);
+    void matchSensor(const BodyPtr& b1, const ContactElement& e1, const BodyPtr& b2,
+                     std::shared_ptr<LevelElement>& held);
+    struct CollisionKind;
+    struct SensorKind;
+    template <class Kind>
+    void matchGroups(const BodyPtr& b1, const ContactElement& e1, const BodyPtr& b2, const ContactElement& e2,
+                     std::shared_ptr<LevelElement>& held);
+    std::shared_ptr<LevelElement> holdOf(const BodyPtr& body, const ContactElement& e) const;
     bool live(const BodyPtr& body) const;
     // This tick's solver passes (ROPE_, JOINT_ or CONTACT_ITERATIONS).
     int solverPasses() const;

@@ -126,6 +126,69 @@ TEST_F(LevelElementModelTest, WritingACopyLeavesTheTemplateAndOtherCopiesAlone) 
     }
 }
 
+// A match takes a group's reaction list by its place: the record reads that group's list (names and
+// numbers alike) until another is taken or a list is set, and keeps it when its groups are replaced; a
+// copy or the template never sees what the other takes.
+TEST_F(LevelElementModelTest, AReactionListTakenFromAGroupIsTheRecordsOwn) {
+    using Names = std::vector<std::string>;
+    auto idsOf = [](const Names& names) {
+        ReactionGroups::Ids ids;
+        for (const auto& n : names) ids.push_back(reaction::idOf(n));
+        return ids;
+    };
+    auto t = fullTemplate();
+    LevelElementModel m;
+    m.copy(t.get());
+    auto& groups = m.collisionReactionGroups();
+    EXPECT_EQ(groups.takeReactionsOf(1), idsOf({}));
+    EXPECT_EQ(m.arrCollisionReactions(), Names{});
+    EXPECT_EQ(t->arrCollisionReactions(), Names{"impulse"});
+    EXPECT_EQ(groups.takeReactionsOf(0), idsOf({"impulse"}));
+    EXPECT_EQ(m.arrCollisionReactions(), Names{"impulse"});
+    EXPECT_EQ(groups.takeReactionsOf(2), idsOf({"impulse"})) << "no such group: the list stays";
+
+    m.setArrFilterCollisionGroups({{3, {"remove", "odd"}}});
+    EXPECT_EQ(m.arrCollisionReactions(), Names{"impulse"}) << "the old group's list stays";
+    EXPECT_EQ(groups.reactionIds(), idsOf({"impulse"}));
+    LevelElementModel c;
+    c.copy(&m);
+    EXPECT_EQ(groups.takeReactionsOf(0), idsOf({"remove", "odd"}));
+    EXPECT_EQ(m.arrCollisionReactions(), (Names{"remove", "odd"}));
+    EXPECT_EQ(c.arrCollisionReactions(), Names{"impulse"});
+    c.collisionReactionGroups().takeReactionsOf(0);
+    EXPECT_EQ(c.arrCollisionReactions(), (Names{"remove", "odd"}));
+
+    m.setArrCollisionReactions({"teleport"});
+    EXPECT_EQ(m.arrCollisionReactions(), Names{"teleport"});
+    EXPECT_EQ(groups.reactionIds(), idsOf({"teleport"}));
+    // The sensor kind is kept apart.
+    m.sensorReactionGroups().takeReactionsOf(0);
+    EXPECT_EQ(m.arrSensorReactions(), (Names{"forceExlosion", "activate"}));
+    EXPECT_EQ(m.arrCollisionReactions(), Names{"teleport"});
+}
+
+// Reaction names as numbers: the names the physics world acts on have their own, every other name one
+// of its own that it keeps.
+TEST_F(LevelElementModelTest, EachReactionNameHasOneNumber) {
+    const std::vector<std::pair<std::string, reaction::Id>> fixed = {
+        {"impulse", reaction::IMPULSE},
+        {"remove", reaction::REMOVE},
+        {"include", reaction::INCLUDE},
+        {"activate", reaction::ACTIVATE},
+        {"simple", reaction::SIMPLE},
+        {"forceWind", reaction::FORCE_WIND},
+        {"forceExlosion", reaction::FORCE_EXPLOSION},
+        {"teleport", reaction::TELEPORT},
+    };
+    for (const auto& [name, id] : fixed) EXPECT_EQ(reaction::idOf(name), id) << name;
+    const auto odd = reaction::idOf("explosionSelf");
+    EXPECT_EQ(reaction::idOf("explosionSelf"), odd);
+    EXPECT_NE(reaction::idOf("explosionself"), odd);
+    EXPECT_NE(reaction::idOf("forceExplosion"), reaction::FORCE_EXPLOSION);
+    EXPECT_NE(reaction::idOf(""), odd);
+    for (const auto& [name, id] : fixed) EXPECT_NE(odd, id);
+}
+
 TEST_F(LevelElementModelTest, ANullTemplateChangesNothing) {
     auto m = fullTemplate();
     m->copy(nullptr);

@@ -1,4 +1,6 @@
 // The contact scan, its matching rules and the reactions' numbers.
+#include <algorithm>
+
 #include "physicsworld/PhysicsWorldFixture.h"
 
 namespace physics_test {
@@ -185,6 +187,164 @@ TEST_F(PhysicsReactionsTest, ABlastPushesTellsAndNotesTheDistance) {
     EXPECT_GT(box->arrBodies().front()->velocity().x, 0);
     EXPECT_NEAR(box->expDistCurrent(), 80, 1.0);
     EXPECT_NEAR(bomb->expDistCurrent(), 80, 1.0);
+}
+
+// Which sides of a resting ball and its block react per tick, by the names their matched groups carry:
+// two lists that share a name (any name, also one no reaction knows) stop both sides; an empty list
+// blocks nothing. Ids above 63 and an id given twice match as any other.
+TEST_F(PhysicsReactionsTest, SharedNamesStopBothSidesWhateverTheIds) {
+    struct Case {
+        std::vector<ElementGroup> ball, block;
+        int ballRounds, blockRounds;  // activations per tick
+    };
+    const std::vector<Case> cases = {
+        {{{1, {"activate"}}}, {{1, {"activate"}}}, 0, 0},
+        {{{1, {"activate", "explosionSelf"}}}, {{1, {"explosionSelf"}}}, 0, 0},
+        {{{1, {"activate", "explosionSelf"}}}, {{1, {"explosion"}}}, 1, 0},
+        {{{1, {"activate"}}}, {{1, {"include"}}, {2, {"activate"}}}, 1, 0},
+        {{{2, {}}, {1, {"activate"}}}, {{1, {"activate"}}, {2, {"include"}}}, 0, 0},
+        {{{2, {"activate"}}, {4, {}}}, {{4, {"activate"}}, {2, {}}}, 1, 1},
+        {{{70, {"activate"}}, {2, {}}}, {{2, {}}, {70, {}}}, 1, 0},
+        {{{70, {"activate"}}}, {{71, {"activate"}}}, 0, 0},
+        {{{100, {"activate"}}}, {{100, {"activate"}}}, 0, 0},
+        {{{3, {"activate"}}, {3, {"activate"}}}, {{3, {}}, {3, {}}}, 4, 0},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto [ball, block] = ballOnBlock(cases[i].ball, cases[i].block);
+        tick(40);  // settled
+        const int ballBefore = ball->counting->activations, blockBefore = block->counting->activations;
+        tick(10);
+        EXPECT_EQ(ball->counting->activations - ballBefore, 10 * cases[i].ballRounds);
+        EXPECT_EQ(block->counting->activations - blockBefore, 10 * cases[i].blockRounds);
+        bus().sendNotification("clear_physics_world");
+        field->clearLevel();
+        tick();
+    }
+}
+
+// After a tick each record holds the reaction list of the last pair of groups its contact matched, also
+// where no reaction ran; a list set from outside holds until the next match.
+TEST_F(PhysicsReactionsTest, EachRecordKeepsTheListOfItsLastMatchedGroup) {
+    using Names = std::vector<std::string>;
+    auto [ball, block] = ballOnBlock({{1, {"impulse", "a"}}, {5, {}}, {2, {"impulse", "b"}}},
+                                     {{2, {"impulse"}}, {1, {"impulse", "c"}}});
+    tick(40);
+    auto ballRecord = ball->elementModel();
+    auto blockRecord = block->elementModel();
+    EXPECT_EQ(ballRecord->arrCollisionReactions(), (Names{"impulse", "b"}));
+    EXPECT_EQ(blockRecord->arrCollisionReactions(), Names{"impulse"});
+    EXPECT_EQ(ball->counting->activations, 0);
+    EXPECT_TRUE(sounds.empty());
+    ballRecord->setArrCollisionReactions({"outside"});
+    EXPECT_EQ(ballRecord->arrCollisionReactions(), Names{"outside"});
+    tick();
+    EXPECT_EQ(ballRecord->arrCollisionReactions(), (Names{"impulse", "b"}));
+}
+
+// What matching worked out for a record or a body goes with it when it changes between ticks: new
+// groups, a new reaction list in a group, a body naming another element.
+TEST_F(PhysicsReactionsTest, ChangedGroupsAndElementsTakeEffectOnTheNextTick) {
+    auto [ball, block] = ballOnBlock({{1, {"activate"}}}, {{1, {}}});
+    auto ballRecord = ball->elementModel();
+    auto blockRecord = block->elementModel();
+    tick(40);
+    auto activations = [&ball] { return ball->counting->activations; };
+    int before = activations();
+    tick();
+    EXPECT_EQ(activations() - before, 1);
+
+    // The block leaves group 1: nothing is shared; the ball's list stays what the last match wrote.
+    blockRecord->setArrFilterCollisionGroups({{2, {}}});
+    before = activations();
+    tick(3);
+    EXPECT_EQ(activations() - before, 0);
+    EXPECT_EQ(ballRecord->arrCollisionReactions(), std::vector<std::string>{"activate"});
+
+    // Back in group 1, and the ball's group now names a reaction the block shares: stopped.
+    blockRecord->setArrFilterCollisionGroups({{1, {"impulse"}}});
+    ballRecord->setArrFilterCollisionGroups({{1, {"activate", "impulse"}}});
+    before = activations();
+    tick(3);
+    EXPECT_EQ(activations() - before, 0);
+    // Two groups of one id each match the block's.
+    blockRecord->setArrFilterCollisionGroups({{1, {"include"}}});
+    ballRecord->setArrFilterCollisionGroups({{1, {"activate"}}, {1, {"activate"}}});
+    before = activations();
+    tick(3);
+    EXPECT_EQ(activations() - before, 6);
+
+    // The ball's body names another element: its record's groups and its adapter count from now on.
+    auto otherRecord = record("circle", BodyType::Dynamic, 600, 100, 40, 40);
+    otherRecord->setArrFilterCollisionGroups({{1, {"activate"}}, {1, {"activate"}}, {1, {"activate"}}});
+    auto other = add(otherRecord, true);
+    other->arrBodies().front()->setGravityEnabled(false);
+    const int otherBefore = other->counting->activations;
+    before = activations();
+    model->setGraphic(ball->arrBodies().front(), other);
+    tick(2);
+    EXPECT_EQ(activations() - before, 0);
+    EXPECT_EQ(other->counting->activations - otherBefore, 6);
+}
+
+// An adapter whose activation takes its element out of the level for good: the element is destroyed and
+// dropped by every list that holds it, and so freed as soon as nothing else holds it.
+class VanishingAdapter : public AdapterLevelElement {
+  public:
+    using AdapterLevelElement::AdapterLevelElement;
+    void activateElement() override {
+        auto le = levelElement();
+        auto model = phWorldModel();
+        if (!armed || !le || le->isDead() || !model)
+            return;
+        auto& list = model->vecPhWorldElements();
+        list.erase(std::remove(list.begin(), list.end(), le), list.end());
+        le->destroy(true);
+        ++*count;
+    }
+    bool armed = false;
+    std::shared_ptr<int> count = std::make_shared<int>(0);
+};
+
+// A reaction that frees an element while the scan still reads it (its record, its groups, the contacts
+// of its body later in the list): the scan holds what it reads from the first reaction on. (Within a
+// tick's delivery the bus keeps a removed element until the delivery ends; an update of its own has no
+// such keeper.)
+TEST_F(PhysicsReactionsTest, AnElementFreedByAReactionIsHeldUntilTheScanLeavesIt) {
+    for (const bool blockVanishes : {true, false}) {
+        SCOPED_TRACE(blockVanishes);
+        // The block (listed as the ball's contact) or the ball (whose contacts the scan walks) vanishes
+        // when activated; the other side's reaction runs after it, and more groups follow.
+        auto blockRecord = record("rect", BodyType::Static, 0, 500, 400, 40);
+        blockRecord->setArrFilterCollisionGroups(
+            {{1, {blockVanishes ? "activate" : "include"}}, {2, {}}, {4, {"include"}}});
+        auto ballRecord = record("circle", BodyType::Dynamic, 180, 460, 40, 40);
+        ballRecord->setArrFilterCollisionGroups(
+            {{1, {blockVanishes ? "include" : "activate"}}, {2, {}}, {4, {}}});
+        auto block = add(blockRecord);
+        auto ball = add(ballRecord);
+        auto vanishing = blockVanishes ? block : ball;
+        auto adapter = AdapterLevelElement::make<VanishingAdapter>(vanishing);
+        vanishing->setAdapter(adapter);
+        adapter->setPhWorldModel(model);
+        auto count = adapter->count;
+        tick(40);  // settled
+        adapter->armed = true;
+        std::weak_ptr<LevelElement> gone = vanishing;
+        auto stays = blockVanishes ? ball : block;
+        vanishing.reset();
+        adapter.reset();
+        blockVanishes ? block.reset() : ball.reset();
+        blockRecord.reset();
+        ballRecord.reset();
+        world->update();
+        EXPECT_EQ(*count, 1);
+        EXPECT_TRUE(gone.expired()) << "the fixture frees the element";
+        EXPECT_TRUE(stays->includeForce());
+        bus().sendNotification("clear_physics_world");
+        field->clearLevel();
+        tick();
+    }
 }
 
 TEST_F(PhysicsReactionsTest, ABrakingKinematicBodySlowsByTheTickFactor) {
