@@ -79,8 +79,11 @@ void PhysicsWorld::subscribe() {
             r->b->applyImpulse(r->i);
     });
     on(GameEvents::APPLY_FORCE_WING, [](const NotificationBody& d) {
-        if (const auto* r = d.as<WindForceRequest>(); r && r->w)
-            r->w->applyImpulse({r->dx, r->dy});
+        // A steady draught, given for the next step like a balloon's lift: it moves what it reaches, but a
+        // body that it holds still against a wall falls asleep there (the pipe wakes its stream when it is
+        // switched on or off).
+        if (const auto* r = d.as<WindForceRequest>(); r && r->w && r->w->type() == physics::BodyType::Dynamic)
+            r->w->addStepVelocity(Vec2{r->dx, r->dy} * (1.0 / r->w->mass()));
     });
     on(GameEvents::APPLY_FORCE_FLY, [](const NotificationBody& d) {
         const auto* r = d.as<FlyForceRequest>();

@@ -190,6 +190,43 @@ TEST_F(SmallDevicesTest, AnAirPipePushesBodiesInItsStreamOnly) {
     EXPECT_EQ(above->arrBodies().front()->velocity().x, 0);
 }
 
+// The draught does not keep awake what it reaches: a ball lying in the stream of a pipe that is off falls
+// asleep, and so does one that the draught holds against a wall. Switched on or off, the pipe wakes its
+// stream.
+TEST_F(SmallDevicesTest, ADraughtLetsWhatItHoldsStillSleepAndTheSwitchWakesIt) {
+    frames["AssetBubbles"] = {128, 64, 16};
+    auto pipe = make<LevelElementAirPipe>("LevelElementAirPipe", "pipe_off", 500, 500, 128, 80, 0, 2);
+    auto ball = make("LevelElementBall", "ball", 430, 510, 40, 40);
+    ASSERT_TRUE(pipe && ball);
+    const auto& b = ball->arrBodies().front();
+    auto wall = [this](double left, double top, double w, double h) {
+        auto body = physics::Body::create(physics::BodyType::Static);
+        body->addShape(physics::Shape::box(w, h));
+        body->setPosition({left, top});
+        world->space()->add(body);
+    };
+    const auto box = b->bounds();
+    wall(box.left - 200, box.bottom, 400, 20);   // the floor it lies on
+    wall(box.left - 50, box.top - 40, 20, 100);  // a wall in the stream, 30 to its left
+    auto sleepsWithin = [&](int ticks) {
+        for (int i = 0; i < ticks && !b->asleep(); ++i) tick();
+        return b->asleep();
+    };
+    ASSERT_TRUE(sleepsWithin(120)) << "off, the pipe pushes nothing";
+
+    model->includeElement(pipe);
+    EXPECT_FALSE(b->asleep()) << "switched on, it wakes its stream";
+    ASSERT_TRUE(sleepsWithin(240)) << "held still against the wall";
+    EXPECT_NEAR(b->bounds().left, box.left - 30, 1) << "blown to the wall";
+    const Vec2 at = b->position();
+    tick(60);
+    EXPECT_TRUE(b->asleep());
+    EXPECT_EQ(b->position(), at);
+
+    pipe->setIncludeForce(false);
+    EXPECT_FALSE(b->asleep()) << "switched off, it lets go of what it held";
+}
+
 TEST_F(SmallDevicesTest, APipeShowsBubblesWhileOnAndStartsItsLoopOnce) {
     frames["AssetBubbles"] = {128, 64, 16};
     auto pipe = make<LevelElementAirPipe>("LevelElementAirPipe", "pipe_off", 500, 500, 128, 80, 0, 2);

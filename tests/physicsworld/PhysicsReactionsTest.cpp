@@ -160,6 +160,9 @@ TEST_F(PhysicsReactionsTest, AWindSensorTakesPartInSensorMatchingOnly) {
     ballRecord->setArrFilterSensorGroups(std::vector<ElementGroup>{{1, {"forceWind"}}});
     auto ball = add(ballRecord, true);
     tick();
+    EXPECT_EQ(ball->arrBodies().front()->velocity().x, 0)
+        << "the draught found is given through the next step";
+    tick();
     EXPECT_EQ(ball->counting->activations, 0);
     EXPECT_LT(ball->arrBodies().front()->velocity().x, -100);  // pushed to the left, away from the fan
 

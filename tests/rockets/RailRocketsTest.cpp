@@ -249,5 +249,22 @@ TEST_F(RailRocketsTest, EachTouchKicksTheVerticalRocketUpAndItsFlamesBurnHalfASe
     EXPECT_EQ(b->velocity().x, 0);
 }
 
+// Its rail's hold does not keep it awake: landed beside the line it started from, it falls asleep there.
+TEST_F(RailRocketsTest, ALandedVerticalRocketOffItsLineFallsAsleep) {
+    block("LevelElementStone192x64", 300, 600, 192, 64);
+    auto r = place<VerticalRocket>("LevelElementRocketVertical", "rocketUp", 340, 460, 72, 140, 0, 6);
+    tick(30);
+    const auto& b = body(r);
+    touch(b->position().x, b->position().y - 170);
+    b->setPosition(b->position() + Vec2{3, 0});
+    bool asleep = false;
+    for (int i = 0; i < 300 && !asleep; ++i) {
+        tick();
+        asleep = b->asleep();
+        ASSERT_EQ(b->velocity().x, 0) << "held on its rail, tick " << i;
+    }
+    EXPECT_TRUE(asleep);
+}
+
 }  // namespace
 }  // namespace rockets_test

@@ -374,6 +374,19 @@ bool Body::setVelocity(Vec2 velocity) {
     return true;
 }
 
+bool Body::setVelocityWithoutWaking(Vec2 velocity) {
+    if (!velocity.isFinite()) {
+        Diagnostics::warn("Body.setVelocityWithoutWaking refused " + Diagnostics::text(velocity) +
+                          ": not finite");
+        return false;
+    }
+    if (type_ != BodyType::Static && !movementLocked_ && !asleep()) {
+        // Written in place: the engine's setter restarts the rest clock of the body and of what it touches.
+        body_->v = cp(velocity);
+    }
+    return true;
+}
+
 double Body::angularVelocity() const {
     return cpBodyGetAngularVelocity(body_);
 }

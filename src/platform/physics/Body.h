@@ -70,6 +70,12 @@ class Body : public std::enable_shared_from_this<Body> {
     // after the step); a change that is not finite is refused with a log line.
     bool addStepVelocity(Vec2 change);
 
+    // setVelocity's change for a body that is awake, made without restarting its rest clock or that of the
+    // bodies it touches, and nothing at all for a body that sleeps (it stands still): a hold given this way
+    // every tick (a rail that keeps a body from drifting) neither keeps a body that it holds still from
+    // falling asleep nor wakes one that sleeps. Not finite: refused with a log line.
+    bool setVelocityWithoutWaking(Vec2 velocity);
+
     Vec2 centreOfMass() const;  // world coordinates
     Vec2 localCentreOfMass() const { return localCog_; }
     Vec2 localToWorld(Vec2 local) const;
@@ -116,6 +122,9 @@ class Body : public std::enable_shared_from_this<Body> {
     Space* space() const { return space_; }
     // Whether the body rests asleep in its space (Space::setSleepTime).
     bool asleep() const;
+    // Ends the sleep of this body's group; for a body that is not dynamic, of the sleeping bodies resting
+    // on it or overlapping its shapes.
+    void wake();
     // The joints attached to this body that are in its space, switched off or not.
     std::vector<std::shared_ptr<Joint>> joints() const;
     // The contacts of the last step: every body this one touched during it, collisions and sensor overlaps,
@@ -178,8 +187,6 @@ class Body : public std::enable_shared_from_this<Body> {
     void computeMassProperties();
     void applyMassProperties();
     void refreshShapes();
-    // Ends the sleep of this body's group (of the bodies resting on it, for a static body) after a change.
-    void wake();
     bool dynamicInEngine() const;
     void syncVelocityUpdate();
     // The engine's velocity update for the body's settings, or the one that first adds a share of the

@@ -168,6 +168,98 @@ INSTANTIATE_TEST_SUITE_P(
               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A hold or a push given every tick without waking: the pile, held or pushed into the floor (harder than
+// the idle speed) from its first tick, falls asleep as it would untouched, and asleep it stays where it lies.
+// Given through the waking setters, the same hold or push keeps it awake.
+struct Holder {
+    const char* name;
+    std::function<void(Body&)> quiet;
+    std::function<void(Body&)> waking;
+};
+
+class SleepHolds : public ::testing::TestWithParam<Holder> {};
+
+TEST_P(SleepHolds, AHoldGivenEveryTickWithoutWakingLetsTheBodySleep) {
+    const Holder& h = GetParam();
+    auto play = [](const std::function<void(Body&)>& hold, Sleepers& scene) {
+        for (int tick = 0; tick < 300 && !(scene.box->asleep() && scene.top->asleep()); ++tick) {
+            hold(*scene.box);
+            scene.space.step(kTick, 2);
+        }
+        return scene.box->asleep() && scene.top->asleep();
+    };
+    Sleepers quiet;
+    ASSERT_TRUE(play(h.quiet, quiet));
+    const Vec2 at = quiet.box->position();
+    for (int tick = 0; tick < 60; ++tick) {
+        h.quiet(*quiet.box);
+        quiet.space.step(kTick, 2);
+        ASSERT_TRUE(quiet.box->asleep() && quiet.top->asleep()) << "tick " << tick;
+    }
+    EXPECT_EQ(quiet.box->position(), at);
+    EXPECT_EQ(quiet.box->velocity(), (Vec2{0, 0}));
+
+    Sleepers woken;
+    EXPECT_FALSE(play(h.waking, woken)) << "the waking setter keeps the pile awake";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, SleepHolds,
+                         ::testing::Values(Holder{"velocity_held_upright",
+                                                  [](Body& b) {
+                                                      b.setVelocityWithoutWaking({0, b.velocity().y});
+                                                  },
+                                                  [](Body& b) {
+                                                      b.setVelocity({0, b.velocity().y});
+                                                  }},
+                                           Holder{"pushed_into_the_floor",
+                                                  [](Body& b) {
+                                                      b.addStepVelocity({0, 6});
+                                                  },
+                                                  [](Body& b) {
+                                                      b.applyImpulse({0, b.mass() * 6});
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An awake body takes the velocity as through setVelocity; bodies that cannot move take none, and a
+// velocity that is not finite is refused.
+TEST(Sleep, AVelocitySetWithoutWakingMovesAnAwakeBodyAsSetVelocityDoes) {
+    Space quietSpace, wakingSpace;
+    auto scene = [](Space& space) {
+        space.setSleepTime(0.5);
+        auto body = makeBody(BodyType::Dynamic, centredBox(10, 10), {100, 100});
+        space.add(body);
+        return body;
+    };
+    auto quiet = scene(quietSpace), waking = scene(wakingSpace);
+    for (int tick = 0; tick < 30; ++tick) {
+        if (tick % 10 == 0) {
+            ASSERT_TRUE(quiet->setVelocityWithoutWaking({40, -tick * 1.0}));
+            waking->setVelocity({40, -tick * 1.0});
+        }
+        quietSpace.step(kTick, 2);
+        wakingSpace.step(kTick, 2);
+        ASSERT_EQ(quiet->velocity(), waking->velocity()) << "tick " << tick;
+        ASSERT_EQ(quiet->position(), waking->position()) << "tick " << tick;
+    }
+
+    auto wall = makeBody(BodyType::Static, centredBox(10, 10), {0, 0});
+    auto locked = makeBody(BodyType::Dynamic, centredBox(10, 10), {50, 0});
+    locked->setMovementLocked(true);
+    quietSpace.add(wall);
+    quietSpace.add(locked);
+    for (const auto& still : {wall, locked}) {
+        EXPECT_TRUE(still->setVelocityWithoutWaking({10, 0}));
+        EXPECT_EQ(still->velocity(), (Vec2{0, 0}));
+    }
+
+    LogCapture log;
+    const Vec2 v = quiet->velocity();
+    EXPECT_FALSE(quiet->setVelocityWithoutWaking({std::nan(""), 0}));
+    EXPECT_FALSE(quiet->setVelocityWithoutWaking({0, HUGE_VAL}));
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(quiet->velocity(), v);
+}
+
 TEST(Sleep, AnAwakeBodyLandingOnASleepingOneWakesIt) {
     Sleepers scene;
     ASSERT_TRUE(scene.settle());

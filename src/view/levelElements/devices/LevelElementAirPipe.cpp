@@ -2,6 +2,7 @@
 
 #include "platform/display/AnimationTicker.h"
 #include "platform/display/MovieClip.h"
+#include "platform/physics/Body.h"
 #include "tavril/forms/FormEnvironment.h"
 #include "utils/EffectSounds.h"
 #include "utils/ScreensManager.h"
@@ -14,7 +15,14 @@ void LevelElementAirPipe::create(bool addToStage, platform::display::Sprite* own
 }
 
 void LevelElementAirPipe::setIncludeForce(bool v) {
+    const bool switched = v != includeForce();
     LevelElement::setIncludeForce(v);
+    // The draught does not wake what it reaches: switched on or off, the pipe wakes the bodies asleep in
+    // its stream, which it now starts or stops pushing.
+    if (switched)
+        for (const auto& body : arrBodies())
+            if (body)
+                body->wake();
     if (!bubblesMade_) {
         bubblesMade_ = true;
         mcBubbles_ = ScreensManager::getInstance().getGameElementMCByName("AssetBubbles");

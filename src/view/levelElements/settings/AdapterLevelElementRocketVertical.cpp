@@ -36,6 +36,7 @@ void AdapterLevelElementRocketVertical::tickTimer(double step) {
     } else {
         delay_ -= step;
     }
+    // The rail's hold, every tick the rocket is off its line: it leaves a landed rocket to fall asleep.
     if (body_ && body_->position().x != startX_)
-        body_->setVelocity({0, body_->velocity().y});
+        body_->setVelocityWithoutWaking({0, body_->velocity().y});
 }
