@@ -60,10 +60,10 @@ class FactoryMethodCreation {
     // hands the same record to its three registries.
     void deliver(const Notification& notification) {
         const DeliveryScope scope(front_);
-        walk(notification.isTick() ? tickHearers_ : otherHearers_, [&](std::size_t slot) {
-            std::shared_ptr<IAppValue> receiver = slots_[slot];
-            receiver->handleNotification(notification);
-        });
+        // No reference is taken per receiver: its slot holds it, and a removal during the delivery hands
+        // it to the front, which keeps it until the outermost delivery has ended.
+        walk(notification.isTick() ? tickHearers_ : otherHearers_,
+             [&](std::size_t slot) { slots_[slot]->handleNotification(notification); });
     }
 
   protected:

@@ -222,10 +222,14 @@ void FactoryView::updateObjects() {
         // Copies: the update may register views, which grows the table.
         const Kinds kinds = current;
         const std::shared_ptr<IAppValue> entry = slots_[slot];
-        if (kinds.element && need == Update::Full)
-            updateLevelElement(entry, kinds, slot);
+        if (kinds.levelElement && need == Update::Full)
+            updateLevelElement(entry, kinds, *kinds.levelElement, slot);
+        else if (kinds.levelElement)
+            judgeOutOfStage(entry, kinds, *kinds.levelElement, slot);
+        else if (kinds.element && need == Update::Full)
+            updateLevelElement(entry, kinds, *kinds.element, slot);
         else if (kinds.element)
-            judgeOutOfStage(entry, kinds, slot);
+            judgeOutOfStage(entry, kinds, *kinds.element, slot);
         else
             updateParticle(entry, *kinds.particle);
     });
@@ -271,13 +275,13 @@ FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds, StageMemo& mem
     return updateNeeded(kinds, static_cast<const ILevelElement&>(*kinds.element), memo);
 }
 
+template <typename Element>
 void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds,
-                                     std::size_t slot) {
+                                     Element& element, std::size_t slot) {
     auto* object = kinds.object;
     auto* view = kinds.view;
     if (!object || !view)
         return;
-    ILevelElement& element = *kinds.element;
 
     if (hasSafeList_ && safeBlown(*object) == 1) {
         auto it = std::find_if(arrSafes_.begin(), arrSafes_.end(),
@@ -323,16 +327,25 @@ void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, co
         }
     }
 
-    judgeOutOfStage(entry, kinds, slot);
+    judgeOutOfStage(entry, kinds, element, slot);
 }
 
+template <typename Element>
 void FactoryView::judgeOutOfStage(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds,
-                                  std::size_t slot) {
+                                  Element& element, std::size_t slot) {
     IViewObject& view = *kinds.view;
-    ILevelElement& element = *kinds.element;
-    if (view.isDead() || !element.needRemoveIfOutOfStage())
+    bool dead = false;
+    const platform::display::DisplayObject* shown = nullptr;
+    if constexpr (std::is_same_v<Element, LevelElement>) {
+        dead = element.isDead();
+        shown = &element;
+    } else {
+        dead = view.isDead();
+        shown = &view.display();
+    }
+    if (dead || !element.needRemoveIfOutOfStage())
         return;
-    const platform::display::DisplayObject& display = view.display();
+    const platform::display::DisplayObject& display = *shown;
     const float x = display.x(), y = display.y();
     const StageSize size = stageSizeOf(display);
     // Where it was found inside last time, on a stage of that size: inside still (a picture that plays

@@ -92,9 +92,13 @@ class FactoryView : public FactoryMethodCreation {
     Update updateNeeded(const Kinds& kinds, StageMemo& memo) const;
     template <typename Element>
     Update updateNeeded(const Kinds& kinds, const Element& element, StageMemo& memo) const;
-    // `slot`: the entry's slot.
-    void updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds, std::size_t slot);
-    void judgeOutOfStage(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds, std::size_t slot);
+    // `element`: the entry as its most derived kind the update knows; `slot`: the entry's slot.
+    template <typename Element>
+    void updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds, Element& element,
+                            std::size_t slot);
+    template <typename Element>
+    void judgeOutOfStage(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds, Element& element,
+                         std::size_t slot);
     void updateParticle(const std::shared_ptr<IAppValue>& entry, GameParticle& particle);
     // Where an element at (x, y) is: within every side, beyond one its name exempts, or out.
     enum class Place { Inside, Exempt, Out };
