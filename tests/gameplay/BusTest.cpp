@@ -291,6 +291,68 @@ TEST_F(BusTest, ADeliveryServesWhomTheIndexWalkServesThroughManyRemovalsAndAddit
     }
 }
 
+// A view that runs a hook when it is taken off the display.
+class LeavingView : public FakeElement {
+  public:
+    void removeFromParent(bool dispose = false) override {
+        if (onLeave)
+            onLeave();
+        FakeElement::removeFromParent(dispose);
+    }
+    std::function<void()> onLeave;
+};
+
+// Clearing the views that are not physics objects takes each out where the one before it left, so a view
+// that a leaving view's listener removes before it makes the clearing pass one over, as the index walk
+// over a shifting list does; the views it passes over stay registered.
+TEST_F(BusTest, ClearingTheNonPhysicsViewsPassesOverWhomTheIndexWalkPassesOver) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::vector<std::string>> leaving;  // who removes whom when it leaves
+        std::vector<std::string> left;                            // registered afterwards, in order
+    };
+    // "P" views are physics objects, the others are cleared.
+    const std::vector<std::string> initial = {"a", "P1", "b", "c", "P2", "d", "e", "f"};
+    const std::vector<Case> cases = {
+        {"nothing else leaves", {}, {"P1", "P2"}},
+        {"a later one removed by a listener", {{"a", {"d"}}}, {"P1", "P2"}},
+        {"a physics view before it removed: the next one is passed over", {{"b", {"P1"}}}, {"c", "P2"}},
+        {"two before it removed: two passed over", {{"d", {"P1", "P2"}}}, {"e", "f"}},
+        {"it removes itself first", {{"c", {"c"}}}, {"P1", "P2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::shared_ptr<LeavingView>> made;
+        std::map<const IAppValue*, std::string> tagOf;
+        for (const auto& tag : initial) {
+            auto v = std::make_shared<LeavingView>();
+            v->setIsPhysicsObject(tag[0] == 'P');
+            made[tag] = v;
+            tagOf[v.get()] = tag;
+        }
+        for (const auto& tag : initial) {
+            auto it = c.leaving.find(tag);
+            if (it != c.leaving.end()) {
+                made[tag]->onLeave = [this, &made, removes = it->second] {
+                    for (const auto& r : removes) bus().removeObject(made[r]);
+                };
+            }
+            bus().registerObject(made[tag]);
+        }
+        bus().removeAllNonPhysicsObjects();
+        std::vector<std::string> left;
+        for (const auto& v : views().arrObjects()) {
+            if (auto it = tagOf.find(v.get()); it != tagOf.end())
+                left.push_back(it->second);
+        }
+        EXPECT_EQ(left, c.left);
+        for (auto& [tag, v] : made) {
+            v->onLeave = nullptr;
+            bus().removeObject(v);
+        }
+    }
+}
+
 // The model registry keeps duplicates: each one hears, and a removal takes out the first only, also
 // after the list has been closed up around removed entries.
 TEST_F(BusTest, AModelRegisteredTwiceHearsTwiceUntilItIsRemovedTwice) {
