@@ -24,11 +24,14 @@ void FactoryCenter::addNewObject(const std::shared_ptr<IAppValue>& obj,
 void FactoryCenter::removeObject(const std::shared_ptr<IAppValue>& obj, bool removeFromStage) {
     if (!obj)
         return;
-    if (std::dynamic_pointer_cast<IViewObject>(obj))
+    // A registered view is known without a cast (a rope's fade removes hundreds of pieces in one tick);
+    // an unregistered one still gets the view registry's loss tests. The other two registries do nothing
+    // for an object they do not hold.
+    if (view_.contains(obj.get()) || dynamic_cast<IViewObject*>(obj.get()))
         view_.removeObject(obj, removeFromStage);
-    if (std::dynamic_pointer_cast<IModel>(obj))
+    if (model_.contains(obj.get()) && dynamic_cast<IModel*>(obj.get()))
         model_.removeObject(obj, removeFromStage);
-    if (std::dynamic_pointer_cast<IController>(obj))
+    if (controller_.contains(obj.get()) && dynamic_cast<IController*>(obj.get()))
         controller_.removeObject(obj, removeFromStage);
 }
 

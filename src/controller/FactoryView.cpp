@@ -49,30 +49,36 @@ double safeBlown(const AbstractGameObject& object) {
 }  // namespace
 
 void FactoryView::addNewObject(std::shared_ptr<IAppValue> obj, platform::display::Sprite* container) {
-    auto view = std::dynamic_pointer_cast<IViewObject>(obj);
+    auto* view = obj ? dynamic_cast<IViewObject*>(obj.get()) : nullptr;
     if (!view || contains(obj.get()))
         return;
-    kinds_.push_back(kindsOf(*obj));
+    const Kinds kinds = kindsOf(*obj);
+    const auto slot = static_cast<std::uint32_t>(slotCount());
+    kinds_.push_back(kinds);
+    if (kinds.element || kinds.particle)
+        updated_.push_back(slot);
+    if (kinds.element && kinds.object && kinds.explosiveClass)
+        ++explosives_;
     append(obj);
     if (container)
         container->addChild(view->display().shared_from_this());
 }
 
 void FactoryView::removeObject(const std::shared_ptr<IAppValue>& obj, bool removeFromStage) {
-    std::size_t index = indexOf(obj.get());
-    if (index != std::string::npos) {
-        auto keep = arrObjects_[index];
+    const std::size_t slot = indexOf(obj.get());
+    if (slot != npos) {
+        auto keep = slots_[slot];
+        // Copied: the kinds go with the slot.
+        const Kinds kinds = kinds_[slot];
         front_.keepUntilDeliveryEnds(keep);
         if (removeFromStage) {
-            cleanPhysicsBodiesInObject(*keep);
-            if (auto view = std::dynamic_pointer_cast<IViewObject>(keep)) {
-                view->removeFromParent(true);
-                view->setIsDead(true);
-            }
+            cleanPhysicsBodiesInObject(kinds.element);
+            kinds.view->removeFromParent(true);
+            kinds.view->setIsDead(true);
         }
         // The clean-up and the removal's listeners may have changed the list.
         erase(keep);
-        if (isSafeOutOfStage(*keep))
+        if (isSafeOutOfStage(kinds))
             announce(GameEvents::LEVEL_DEFEATED);
     }
     if (hasSafeList_ && safeCount() > 0 && !isBombElementExists())
@@ -82,11 +88,11 @@ void FactoryView::removeObject(const std::shared_ptr<IAppValue>& obj, bool remov
 void FactoryView::removeObjectById(const std::string& id, bool removeFromStage) {
     if (id.empty())
         return;
-    for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
-        auto view = std::dynamic_pointer_cast<IViewObject>(arrObjects_[i]);
+    for (std::size_t slot = 0; slot < slotCount(); ++slot) {
+        IViewObject* view = kinds_[slot].view;
         if (!view || view->id() != id)
             continue;
-        auto keep = arrObjects_[i];
+        auto keep = slots_[slot];
         front_.keepUntilDeliveryEnds(keep);
         if (removeFromStage) {
             view->removeFromParent(true);
@@ -102,11 +108,13 @@ void FactoryView::sendNotification(const std::string& name, const NotificationBo
 }
 
 void FactoryView::setElementState(bool enabled) {
-    auto views = arrObjects_;
-    for (const auto& v : views) {
-        if (auto view = std::dynamic_pointer_cast<IViewObject>(v))
-            view->setEnabledElement(enabled);
+    // The views as they are now, each kept alive: a view may remove others.
+    std::vector<std::pair<std::shared_ptr<IAppValue>, IViewObject*>> views;
+    for (std::size_t slot = 0; slot < slotCount(); ++slot) {
+        if (slots_[slot])
+            views.emplace_back(slots_[slot], kinds_[slot].view);
     }
+    for (const auto& [entry, view] : views) view->setEnabledElement(enabled);
 }
 
 void FactoryView::removeAllNonPhysicsObjects() {
@@ -115,30 +123,35 @@ void FactoryView::removeAllNonPhysicsObjects() {
     const IAppValue* world = nullptr;
     if (gameArea && gameArea->physicsWorldView())
         world = static_cast<const IAppValue*>(gameArea->physicsWorldView().get());
-    std::size_t i = 0;
-    while (i < arrObjects_.size()) {
-        auto entry = arrObjects_[i];
-        auto view = std::dynamic_pointer_cast<IViewObject>(entry);
-        if (!view || entry.get() == field || entry.get() == world || view->isPhysicsObject()) {
-            ++i;
+    WalkScope scope(*this);
+    Walk& walk = scope.walk;
+    walk.at = nextFilled(-1);
+    while (walk.at < static_cast<std::ptrdiff_t>(slotCount())) {
+        const auto slot = static_cast<std::size_t>(walk.at);
+        auto entry = slots_[slot];
+        IViewObject* view = kinds_[slot].view;
+        if (entry.get() == field || entry.get() == world || view->isPhysicsObject()) {
+            walk.at = nextFilled(walk.at);
             continue;
         }
         front_.keepUntilDeliveryEnds(entry);
         view->removeFromParent(true);
         view->setIsDead(true);
         erase(entry);
-        // Step back: the next view has moved into this place (or a listener changed the list).
-        i = std::min(i, arrObjects_.size());
+        // Not moved on: the removal (and any a listener made) moved the walk's place to the next view.
     }
 }
 
 void FactoryView::clearAllJoints() {
-    auto views = arrObjects_;
-    for (const auto& v : views) cleanPhysicsBodiesInObject(*v);
+    std::vector<std::pair<std::shared_ptr<IAppValue>, ILevelElement*>> elements;
+    for (std::size_t slot = 0; slot < slotCount(); ++slot) {
+        if (slots_[slot] && kinds_[slot].element)
+            elements.emplace_back(slots_[slot], kinds_[slot].element);
+    }
+    for (const auto& [entry, element] : elements) cleanPhysicsBodiesInObject(element);
 }
 
-void FactoryView::cleanPhysicsBodiesInObject(IAppValue& obj) {
-    auto* element = dynamic_cast<ILevelElement*>(&obj);
+void FactoryView::cleanPhysicsBodiesInObject(ILevelElement* element) {
     if (!element || element->arrBodies().empty())
         return;
     const auto bodies = element->arrBodies();
@@ -167,46 +180,66 @@ FactoryView::Kinds FactoryView::kindsOf(IAppValue& entry) {
     kinds.particle = dynamic_cast<GameParticle*>(&entry);
     kinds.levelElement = dynamic_cast<LevelElement*>(&entry);
     if (kinds.object) {
-        const std::string name = lower(kinds.object->gameClassName());
+        const std::string className = kinds.object->gameClassName();
+        const std::string name = lower(className);
         kinds.explosiveClass = hasWord(name, "bomb") || hasWord(name, "firerocket") || hasWord(name, "mine");
+        kinds.safeClass = hasWord(className, "Safe");
     }
     return kinds;
 }
 
 void FactoryView::erase(const std::shared_ptr<IAppValue>& entry) {
-    const std::size_t index = indexOf(entry.get());
-    if (index >= arrObjects_.size())
-        return;
-    eraseAt(index);
-    kinds_.erase(kinds_.begin() + static_cast<std::ptrdiff_t>(index));
+    eraseAt(indexOf(entry.get()));
+}
+
+void FactoryView::slotErased(std::size_t slot) {
+    Kinds& kinds = kinds_[slot];
+    if (kinds.element && kinds.object && kinds.explosiveClass)
+        --explosives_;
+    kinds = Kinds{};
+}
+
+void FactoryView::slotsClosedUp(const std::vector<std::uint32_t>& to, std::size_t count) {
+    for (std::size_t slot = 0; slot < to.size(); ++slot) {
+        if (to[slot] != static_cast<std::uint32_t>(npos) && to[slot] != slot)
+            kinds_[to[slot]] = kinds_[slot];
+    }
+    kinds_.resize(count);
+    renumber(updated_, to);
 }
 
 void FactoryView::updateObjects() {
     FactoryCenter::DeliveryScope scope(front_);
-    for (std::size_t i = 0; i < arrObjects_.size(); ++i) {
-        if (!kinds_[i].element && !kinds_[i].particle)
-            continue;
-        const Update need = kinds_[i].element ? updateNeeded(kinds_[i]) : Update::Full;
+    StageMemo memo;
+    walk(updated_, [this, &memo](std::size_t slot) {
+        const Kinds& current = kinds_[slot];
+        const Update need = current.levelElement ? updateNeeded(current, *current.levelElement, memo)
+                            : current.element    ? updateNeeded(current, memo)
+                                                 : Update::Full;
         if (need == Update::None)
-            continue;
-        // Copies: the update may register or remove views, which changes the list and the table.
-        const Kinds kinds = kinds_[i];
-        std::shared_ptr<IAppValue> entry = arrObjects_[i];
-        if (!entry)
-            continue;
-        if (kinds.element && need == Update::Full)
-            updateLevelElement(entry, kinds, i);
+            return;
+        memo = {};
+        // Copies: the update may register views, which grows the table.
+        const Kinds kinds = current;
+        const std::shared_ptr<IAppValue> entry = slots_[slot];
+        if (kinds.levelElement && need == Update::Full)
+            updateLevelElement(entry, kinds, *kinds.levelElement, slot);
+        else if (kinds.levelElement)
+            judgeOutOfStage(entry, kinds, *kinds.levelElement, slot);
+        else if (kinds.element && need == Update::Full)
+            updateLevelElement(entry, kinds, *kinds.element, slot);
         else if (kinds.element)
-            judgeOutOfStage(entry, kinds, i);
-        else if (kinds.particle)
+            judgeOutOfStage(entry, kinds, *kinds.element, slot);
+        else
             updateParticle(entry, *kinds.particle);
-    }
+    });
     if (!hasSafeList_)
         findSafeObjects();
 }
 
 template <typename Element>
-FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds, const Element& element) const {
+FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds, const Element& element,
+                                              StageMemo& memo) const {
     if ((hasSafeList_ && !kinds.object->params().empty() && safeBlown(*kinds.object) == 1) ||
         element.playContent() || (element.frameEnd() > 0 && element.frame() >= element.frameEnd()))
         return Update::Full;
@@ -221,31 +254,34 @@ FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds, const Element&
     }
     if (dead || !element.needRemoveIfOutOfStage())
         return Update::None;
-    float width = 768, height = 1364;
-    if (const auto* stage = display->stage()) {
-        width = stage->stageWidth();
-        height = stage->stageHeight();
+    // The place first: a moving element is judged without looking up its stage here.
+    if (display->x() != kinds.insideX || display->y() != kinds.insideY)
+        return Update::OutOfStage;
+    const platform::display::DisplayObject* holder = display->parent();
+    if (!holder)
+        holder = display;
+    if (holder != memo.holder) {
+        memo.size = stageSizeOf(*display);
+        memo.holder = holder;
     }
-    const bool unchanged = display->x() == kinds.insideX && display->y() == kinds.insideY &&
-                           width == kinds.insideWidth && height == kinds.insideHeight;
-    return unchanged ? Update::None : Update::OutOfStage;
+    return memo.size.width == kinds.insideWidth && memo.size.height == kinds.insideHeight
+               ? Update::None
+               : Update::OutOfStage;
 }
 
-FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds) const {
+FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds, StageMemo& memo) const {
     if (!kinds.object || !kinds.view)
         return Update::None;
-    if (kinds.levelElement)
-        return updateNeeded(kinds, *kinds.levelElement);
-    return updateNeeded(kinds, static_cast<const ILevelElement&>(*kinds.element));
+    return updateNeeded(kinds, static_cast<const ILevelElement&>(*kinds.element), memo);
 }
 
+template <typename Element>
 void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds,
-                                     std::size_t index) {
+                                     Element& element, std::size_t slot) {
     auto* object = kinds.object;
     auto* view = kinds.view;
     if (!object || !view)
         return;
-    ILevelElement& element = *kinds.element;
 
     if (hasSafeList_ && safeBlown(*object) == 1) {
         auto it = std::find_if(arrSafes_.begin(), arrSafes_.end(),
@@ -291,15 +327,34 @@ void FactoryView::updateLevelElement(const std::shared_ptr<IAppValue>& entry, co
         }
     }
 
-    judgeOutOfStage(entry, kinds, index);
+    judgeOutOfStage(entry, kinds, element, slot);
 }
 
+template <typename Element>
 void FactoryView::judgeOutOfStage(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds,
-                                  std::size_t index) {
+                                  Element& element, std::size_t slot) {
     IViewObject& view = *kinds.view;
-    ILevelElement& element = *kinds.element;
-    bool inside = false;
-    if (!view.isDead() && isLevelElementOutOfStage(element, view, &inside)) {
+    bool dead = false;
+    const platform::display::DisplayObject* shown = nullptr;
+    if constexpr (std::is_same_v<Element, LevelElement>) {
+        dead = element.isDead();
+        shown = &element;
+    } else {
+        dead = view.isDead();
+        shown = &view.display();
+    }
+    if (dead || !element.needRemoveIfOutOfStage())
+        return;
+    const platform::display::DisplayObject& display = *shown;
+    const float x = display.x(), y = display.y();
+    const StageSize size = stageSizeOf(display);
+    // Where it was found inside last time, on a stage of that size: inside still (a picture that plays
+    // in place comes here on every tick).
+    if (x == kinds.insideX && y == kinds.insideY && size.width == kinds.insideWidth &&
+        size.height == kinds.insideHeight)
+        return;
+    const Place place = placeOf(element, view, x, y, size);
+    if (place == Place::Out) {
         view.destroy(true);
         if (auto root = element.compositeRoot()) {
             auto self = std::dynamic_pointer_cast<IViewObject>(entry);
@@ -307,12 +362,11 @@ void FactoryView::judgeOutOfStage(const std::shared_ptr<IAppValue>& entry, const
             if (root->getAllChildren().empty())
                 root->destroy(true);
         }
-    } else if (inside && index < arrObjects_.size() && arrObjects_[index] == entry) {
-        // Kept for the next ticks, unless the update moved this entry in the list.
-        const StageSize size = stageSizeOf(view);
-        Kinds& kept = kinds_[index];
-        kept.insideX = view.display().x();
-        kept.insideY = view.display().y();
+    } else if (place == Place::Inside && slots_[slot] == entry) {
+        // Kept for the next ticks, unless the update took this entry out of the list.
+        Kinds& kept = kinds_[slot];
+        kept.insideX = x;
+        kept.insideY = y;
         kept.insideWidth = size.width;
         kept.insideHeight = size.height;
     }
@@ -326,25 +380,22 @@ void FactoryView::updateParticle(const std::shared_ptr<IAppValue>& entry, GamePa
     }
 }
 
-FactoryView::StageSize FactoryView::stageSizeOf(IViewObject& view) {
-    if (auto* stage = view.display().stage())
+FactoryView::StageSize FactoryView::stageSizeOf(const platform::display::DisplayObject& display) {
+    // The parent's stage is the same and kept on the parent, so the elements of one container look for
+    // it once after the display trees change (a rope's pieces change them on every tick).
+    const platform::display::DisplayObject* holder = display.parent();
+    if (const auto* stage = (holder ? *holder : display).stage())
         return {stage->stageWidth(), stage->stageHeight()};
     return {768, 1364};
 }
 
-bool FactoryView::isLevelElementOutOfStage(ILevelElement& element, IViewObject& view, bool* inside) const {
-    if (!element.needRemoveIfOutOfStage())
-        return false;
-    const auto [width, height] = stageSizeOf(view);
-    const float x = view.display().x(), y = view.display().y();
-    const bool beyondRight = x > width + OUT_OF_STAGE_MARGIN, beyondLeft = x < -OUT_OF_STAGE_MARGIN;
-    const bool beyondBot = y > height + OUT_OF_STAGE_MARGIN, beyondTop = y < -OUT_OF_STAGE_MARGIN;
+FactoryView::Place FactoryView::placeOf(ILevelElement& element, IViewObject& view, float x, float y,
+                                        StageSize size) {
+    const bool beyondRight = x > size.width + OUT_OF_STAGE_MARGIN, beyondLeft = x < -OUT_OF_STAGE_MARGIN;
+    const bool beyondBot = y > size.height + OUT_OF_STAGE_MARGIN, beyondTop = y < -OUT_OF_STAGE_MARGIN;
     // Nearly every element is inside on nearly every tick: the names are read only for one beyond a side.
-    if (!beyondRight && !beyondLeft && !beyondBot && !beyondTop) {
-        if (inside)
-            *inside = true;
-        return false;
-    }
+    if (!beyondRight && !beyondLeft && !beyondBot && !beyondTop)
+        return Place::Inside;
     bool top = false, bot = false, left = false, right = false;
     auto exempt = [&](const std::string& id) {
         top = top || hasWord(id, "notCheckTop");
@@ -357,23 +408,23 @@ bool FactoryView::isLevelElementOutOfStage(ILevelElement& element, IViewObject& 
         if (auto root = element.compositeRoot())
             exempt(root->id());
     }
-    return (!right && beyondRight) || (!left && beyondLeft) || (!bot && beyondBot) || (!top && beyondTop);
+    const bool out =
+        (!right && beyondRight) || (!left && beyondLeft) || (!bot && beyondBot) || (!top && beyondTop);
+    return out ? Place::Out : Place::Exempt;
 }
 
-bool FactoryView::isSafeOutOfStage(IAppValue& obj) const {
-    if (!dynamic_cast<ILevelElement*>(&obj))
-        return false;
-    auto* object = dynamic_cast<AbstractGameObject*>(&obj);
-    return object && hasWord(object->gameClassName(), "Safe") && safeBlown(*object) == 0;
+bool FactoryView::isSafeOutOfStage(const Kinds& kinds) {
+    return kinds.element && kinds.object && kinds.safeClass && safeBlown(*kinds.object) == 0;
 }
 
 bool FactoryView::isBombElementExists() const {
-    // Asked after every removal (a rope's fade removes hundreds of pieces in one tick): the registered
-    // views' kinds are looked up, not cast or named again.
-    for (const auto& kinds : kinds_) {
-        if (!kinds.element || !kinds.object)
-            continue;
-        if (kinds.explosiveClass || kinds.element->explActiveted())
+    // Asked after every removal (a rope's fade removes hundreds of pieces in one tick): the explosives
+    // by class name are counted as they come and go, and only a burning fuse is asked of each element.
+    if (explosives_ > 0)
+        return true;
+    for (const std::uint32_t slot : updated_) {
+        const Kinds& kinds = kinds_[slot];
+        if (kinds.element && kinds.object && kinds.element->explActiveted())
             return true;
     }
     return false;
@@ -381,11 +432,11 @@ bool FactoryView::isBombElementExists() const {
 
 void FactoryView::findSafeObjects() {
     arrSafes_.clear();
-    for (const auto& entry : arrObjects_) {
-        auto* object = dynamic_cast<AbstractGameObject*>(entry.get());
-        if (!dynamic_cast<ILevelElement*>(entry.get()) || !object ||
-            !hasWord(object->gameClassName(), "Safe"))
+    for (std::size_t slot = 0; slot < slotCount(); ++slot) {
+        const Kinds& kinds = kinds_[slot];
+        if (!kinds.element || !kinds.object || !kinds.safeClass)
             continue;
+        const auto& entry = slots_[slot];
         bool listed = std::any_of(arrSafes_.begin(), arrSafes_.end(),
                                   [&](const std::weak_ptr<IAppValue>& s) { return s.lock() == entry; });
         if (!listed)

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
+#include <set>
 
 #include "GameplayFixture.h"
 #include "controller/SimpleCommand.h"
@@ -207,6 +211,173 @@ TEST_F(BusTest, ViewsThatHearNothingLeaveEveryOtherViewItsTurn) {
         bus().sendNotification("probe");
         EXPECT_THAT(log, ElementsAre("a:probe", "b:probe", "c:probe", "e:probe"));
     }
+}
+
+// What one receiver does the first time it hears "probe": the views it removes, then the views it adds.
+struct Acts {
+    std::vector<std::string> remove, add;
+};
+using Script = std::map<std::string, Acts>;
+
+// The order of the index walk over a plain list that shifts on every removal: the order a delivery
+// serves the receivers in, and the list left after it.
+std::pair<std::vector<std::string>, std::vector<std::string>> indexWalk(std::vector<std::string> list,
+                                                                        const Script& script) {
+    std::vector<std::string> served;
+    std::set<std::string> acted;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string tag = list[i];
+        served.push_back(tag);
+        auto it = script.find(tag);
+        if (it == script.end() || !acted.insert(tag).second)
+            continue;
+        for (const auto& r : it->second.remove) {
+            auto at = std::find(list.begin(), list.end(), r);
+            if (at != list.end())
+                list.erase(at);
+        }
+        for (const auto& a : it->second.add) list.push_back(a);
+    }
+    return {served, list};
+}
+
+// Removals before, at and after the receiver being served, enough of them to empty most of the list,
+// and views added at its end while it shrinks: the delivery serves exactly whom the index walk over a
+// shifting list serves, and the next delivery finds the list in the same order.
+TEST_F(BusTest, ADeliveryServesWhomTheIndexWalkServesThroughManyRemovalsAndAdditions) {
+    const std::vector<std::string> initial = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+    const std::vector<std::pair<const char*, Script>> cases = {
+        {"the served one removes itself and all before it", {{"c", {{"a", "b", "c"}, {}}}}},
+        {"the last removes itself and two more, then adds three",
+         {{"l", {{"l", "k", "a"}, {"m", "n", "o"}}}}},
+        {"most of the list goes, later ones too", {{"d", {{"e", "f", "g", "h", "i", "j", "k", "a"}, {}}}}},
+        {"a later one leaves and comes back at the end", {{"b", {{"f"}, {"f"}}}}},
+        {"several each remove the one after them",
+         {{"b", {{"c"}, {}}}, {"d", {{"e"}, {}}}, {"f", {{"g"}, {}}}, {"h", {{"i"}, {}}}}},
+        {"an added one removes earlier ones and adds again",
+         {{"c", {{"a"}, {"x"}}}, {"x", {{"b", "d", "x"}, {"y", "z"}}}, {"z", {{"y"}, {}}}}},
+        {"everything goes at the first and new ones come", {{"a", {initial, {"p", "q"}}}}},
+    };
+    for (const auto& [what, script] : cases) {
+        SCOPED_TRACE(what);
+        std::map<std::string, std::shared_ptr<FakeElement>> made;
+        std::set<std::string> acted;
+        std::function<void(const std::string&)> make = [&, this](const std::string& tag) {
+            auto v = std::make_shared<FakeElement>();
+            v->setIsPhysicsObject(false);
+            v->onNotification = [&, this, tag](const INotification& n) {
+                if (n.getName() != "probe")
+                    return;
+                log.push_back(tag);
+                auto it = script.find(tag);
+                if (it == script.end() || !acted.insert(tag).second)
+                    return;
+                for (const auto& r : it->second.remove) bus().removeObject(made[r]);
+                for (const auto& a : it->second.add) make(a);
+            };
+            made[tag] = v;
+            bus().registerObject(v);
+        };
+        for (const auto& tag : initial) make(tag);
+        const auto [served, left] = indexWalk(initial, script);
+
+        log.clear();
+        bus().sendNotification("probe");
+        EXPECT_EQ(log, served);
+        log.clear();
+        bus().sendNotification("probe");
+        EXPECT_EQ(log, left);
+        for (auto& [tag, v] : made) bus().removeObject(v);
+    }
+}
+
+// A view that runs a hook when it is taken off the display.
+class LeavingView : public FakeElement {
+  public:
+    void removeFromParent(bool dispose = false) override {
+        if (onLeave)
+            onLeave();
+        FakeElement::removeFromParent(dispose);
+    }
+    std::function<void()> onLeave;
+};
+
+// Clearing the views that are not physics objects takes each out where the one before it left, so a view
+// that a leaving view's listener removes before it makes the clearing pass one over, as the index walk
+// over a shifting list does; the views it passes over stay registered.
+TEST_F(BusTest, ClearingTheNonPhysicsViewsPassesOverWhomTheIndexWalkPassesOver) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::vector<std::string>> leaving;  // who removes whom when it leaves
+        std::vector<std::string> left;                            // registered afterwards, in order
+    };
+    // "P" views are physics objects, the others are cleared.
+    const std::vector<std::string> initial = {"a", "P1", "b", "c", "P2", "d", "e", "f"};
+    const std::vector<Case> cases = {
+        {"nothing else leaves", {}, {"P1", "P2"}},
+        {"a later one removed by a listener", {{"a", {"d"}}}, {"P1", "P2"}},
+        {"a physics view before it removed: the next one is passed over", {{"b", {"P1"}}}, {"c", "P2"}},
+        {"two before it removed: two passed over", {{"d", {"P1", "P2"}}}, {"e", "f"}},
+        {"it removes itself first", {{"c", {"c"}}}, {"P1", "P2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::shared_ptr<LeavingView>> made;
+        std::map<const IAppValue*, std::string> tagOf;
+        for (const auto& tag : initial) {
+            auto v = std::make_shared<LeavingView>();
+            v->setIsPhysicsObject(tag[0] == 'P');
+            made[tag] = v;
+            tagOf[v.get()] = tag;
+        }
+        for (const auto& tag : initial) {
+            auto it = c.leaving.find(tag);
+            if (it != c.leaving.end()) {
+                made[tag]->onLeave = [this, &made, removes = it->second] {
+                    for (const auto& r : removes) bus().removeObject(made[r]);
+                };
+            }
+            bus().registerObject(made[tag]);
+        }
+        bus().removeAllNonPhysicsObjects();
+        std::vector<std::string> left;
+        for (const auto& v : views().arrObjects()) {
+            if (auto it = tagOf.find(v.get()); it != tagOf.end())
+                left.push_back(it->second);
+        }
+        EXPECT_EQ(left, c.left);
+        for (auto& [tag, v] : made) {
+            v->onLeave = nullptr;
+            bus().removeObject(v);
+        }
+    }
+}
+
+// The model registry keeps duplicates: each one hears, and a removal takes out the first only, also
+// after the list has been closed up around removed entries.
+TEST_F(BusTest, AModelRegisteredTwiceHearsTwiceUntilItIsRemovedTwice) {
+    auto twice = std::make_shared<LoggingModel>(log, "twice");
+    bus().registerObject(twice);
+    std::vector<std::shared_ptr<LoggingModel>> others;
+    for (int i = 0; i < 6; ++i) {
+        others.push_back(std::make_shared<LoggingModel>(log, "other" + std::to_string(i)));
+        bus().registerObject(others.back());
+    }
+    bus().registerObject(twice);
+    auto last = std::make_shared<LoggingModel>(log, "last");
+    bus().registerObject(last);
+    for (int i = 1; i < 6; ++i) bus().removeObject(others[i]);
+
+    bus().sendNotification("probe");
+    EXPECT_THAT(log, ElementsAre("twice:probe", "other0:probe", "twice:probe", "last:probe"));
+    log.clear();
+    bus().removeObject(twice);
+    bus().sendNotification("probe");
+    EXPECT_THAT(log, ElementsAre("other0:probe", "twice:probe", "last:probe"));
+    log.clear();
+    bus().removeObject(twice);
+    bus().sendNotification("probe");
+    EXPECT_THAT(log, ElementsAre("other0:probe", "last:probe"));
 }
 
 TEST_F(BusTest, AReceiverRemovedDuringADeliveryIsFreedOnlyAfterIt) {

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <functional>
+#include <map>
+#include <utility>
 
 #include "GameplayFixture.h"
 
@@ -14,6 +17,17 @@ int subtractionsFor(double delay, double step) {
     return n;
 }
 
+// An element that runs a hook when the per-tick update steps its picture.
+class HookedElement : public FakeElement {
+  public:
+    void setFrame(int f) override {
+        FakeElement::setFrame(f);
+        if (onStep)
+            onStep();
+    }
+    std::function<void()> onStep;
+};
+
 class LevelResultTest : public GameplayFixture {
   public:
     void SetUp() override {
@@ -21,6 +35,15 @@ class LevelResultTest : public GameplayFixture {
         startField();
     }
     static void blow(const std::shared_ptr<FakeElement>& safe) { safe->params()["isSafeBlown"] = 1; }
+    // A registered element like element(), with hooks.
+    std::shared_ptr<HookedElement> hooked(const std::string& id, bool playing = false) {
+        auto e = std::make_shared<HookedElement>();
+        e->setClassName("AssetLevelElementStone");
+        e->setId(id);
+        e->play = playing;
+        field->addObjectToWorld(e);
+        return e;
+    }
     std::shared_ptr<display::Stage> otherStage;
     std::vector<bool> results() const {
         std::vector<bool> out;
@@ -204,20 +227,127 @@ TEST_F(LevelResultTest, AnElementFoundInsideIsJudgedAgainOnceItMovesOrItsStageCh
              t.otherStage->addChild(e.shared_from_this());
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        stage->setStageSize(768, 1364);
-        auto e = element("AssetLevelElementStone", "stone");
-        e->setPosition(700, 1000);
-        tick(3);
-        ASSERT_FALSE(e->isDead());
-        c.change(*this, *e);
-        tick();
-        EXPECT_TRUE(e->isDead());
-        EXPECT_FALSE(views().contains(static_cast<IAppValue*>(e.get())));
-        otherStage.reset();
+    for (const bool playing : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (playing ? ", playing its picture" : ", lying still"));
+            stage->setStageSize(768, 1364);
+            auto e = element("AssetLevelElementStone", "stone");
+            e->play = playing;
+            e->setPosition(700, 1000);
+            tick(3);
+            ASSERT_FALSE(e->isDead());
+            c.change(*this, *e);
+            tick();
+            EXPECT_TRUE(e->isDead());
+            EXPECT_FALSE(views().contains(static_cast<IAppValue*>(e.get())));
+            otherStage.reset();
+        }
     }
     stage->setStageSize(768, 1364);
+}
+
+// Still elements of one container share a look at its stage; an element of another container, or one
+// judged after an update changed the stages, is judged against its own stage as it is when its turn comes.
+TEST_F(LevelResultTest, EachElementIsJudgedAgainstItsOwnStageAsItIsWhenItsTurnComes) {
+    struct Case {
+        const char* what;
+        // The elements in registration order: on the play field's stage or in a container on the other.
+        std::function<void(LevelResultTest&, display::Sprite& other)> build;
+    };
+    std::shared_ptr<HookedElement> watched;  // on the other stage, beyond it once the stage shrinks
+    const std::vector<Case> cases = {
+        {"after a still element of another stage",
+         [&](LevelResultTest& t, display::Sprite& other) {
+             t.element("AssetLevelElementStone", "here")->setPosition(700, 1000);
+             watched = t.hooked("there");
+             other.addChild(watched);
+             watched->setPosition(700, 1000);
+             t.tick(2);
+             t.otherStage->setStageSize(300, 400);
+         }},
+        {"after an update that shrank its stage",
+         [&](LevelResultTest& t, display::Sprite& other) {
+             auto first = t.hooked("first");
+             other.addChild(first);
+             first->setPosition(10, 10);
+             auto playing = t.hooked("playing", true);
+             watched = t.hooked("there");
+             other.addChild(watched);
+             watched->setPosition(700, 1000);
+             t.tick(2);
+             auto* stageThere = t.otherStage.get();
+             playing->onStep = [stageThere] { stageThere->setStageSize(300, 400); };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        otherStage = std::make_shared<display::Stage>(768, 1364);
+        auto container = std::make_shared<display::Sprite>();
+        otherStage->addChild(container);
+        c.build(*this, *container);
+        ASSERT_FALSE(watched->isDead());
+        tick();
+        EXPECT_TRUE(watched->isDead());
+        container->removeChildren();
+        otherStage.reset();
+    }
+}
+
+// Updates that remove or register elements during the per-tick update: it steps the pictures of whom the
+// index walk over a shifting list reaches, and one registered during it in the same tick.
+TEST_F(LevelResultTest, TheUpdateStepsWhomTheIndexWalkReachesWhileElementsComeAndGo) {
+    struct Case {
+        const char* what;
+        std::function<void(LevelResultTest&, std::map<std::string, std::shared_ptr<HookedElement>>&)> act;
+        const char* actor;
+        std::map<std::string, int> frames;  // after one tick
+    };
+    const std::vector<Case> cases = {
+        {"a later one removed is not stepped",
+         [](auto&, auto& e) { e["c"]->destroy(true); },
+         "a",
+         {{"a", 1}, {"b", 1}, {"c", 0}, {"d", 1}}},
+        {"an earlier one removed: the next takes the place and misses the tick",
+         [](auto&, auto& e) { e["a"]->destroy(true); },
+         "b",
+         {{"a", 1}, {"b", 1}, {"c", 0}, {"d", 1}}},
+        {"the stepped one removes itself: the next misses the tick",
+         [](auto&, auto& e) { e["b"]->destroy(true); },
+         "b",
+         {{"a", 1}, {"b", 1}, {"c", 0}, {"d", 1}}},
+        {"one registered during the update is stepped in it",
+         [](LevelResultTest& t, auto& e) { e["e"] = t.hooked("e", true); },
+         "b",
+         {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}}},
+        {"most of the list removed at once, the stepped one too",
+         [](auto&, auto& e) {
+             for (const char* tag : {"a", "b", "c"}) e[tag]->destroy(true);
+         },
+         "b",
+         {{"a", 1}, {"b", 1}, {"c", 0}, {"d", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::shared_ptr<HookedElement>> e;
+        for (const char* tag : {"a", "b", "c", "d"}) e[tag] = hooked(tag, true);
+        bool done = false;
+        e[c.actor]->onStep = [&, this] {
+            if (!std::exchange(done, true))
+                c.act(*this, e);
+        };
+        tick();
+        std::map<std::string, int> frames;
+        for (const auto& [tag, element] : e) frames[tag] = element->frame();
+        EXPECT_EQ(frames, c.frames);
+        // The next tick steps every one still registered once.
+        tick();
+        for (const auto& [tag, element] : e) {
+            if (!element->isDead()) {
+                EXPECT_EQ(element->frame(), c.frames.at(tag) + 1) << tag;
+            }
+        }
+        for (auto& [tag, element] : e) element->destroy(true);
+    }
 }
 
 TEST_F(LevelResultTest, APartWithoutAnIdFallsOutAndTheLastPartTakesTheCompositeAlong) {
