@@ -1,4 +1,5 @@
 // The drawing half of the rope's adapter: the curve of pieces through the segments and the end clips.
+#include <algorithm>
 #include <cmath>
 
 #include "geom/CatmullRom.h"
@@ -102,9 +103,9 @@ void AdapterLevelElementRope::turnPieces(const std::vector<Point>& old, std::siz
         const Point& q = lookAt(points, i);
         if (i < unmoved && p == old[i] && q == lookAt(old, i))
             continue;
-        RopePeace& piece = *arrRopeQuades_[i];
-        piece.setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
-        piece.setRotation(static_cast<float>(std::atan2(q.y - p.y, q.x - p.x)));
+        // Turned toward q: its angle is worked out only if something reads it.
+        arrRopeQuades_[i]->setPositionAndDirection(static_cast<float>(p.x), static_cast<float>(p.y),
+                                                   q.x - p.x, q.y - p.y);
     }
 }
 
@@ -156,19 +157,16 @@ bool AdapterLevelElementRope::updateRopeQuades() {
 }
 
 bool AdapterLevelElementRope::removeByAlphaQuades() {
-    // Faded pieces leave the list in place; the others keep their order.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < arrRopeQuades_.size(); ++i) {
-        auto& piece = arrRopeQuades_[i];
-        piece->setOpacity(piece->opacity() - FADE_STEP);
-        if (piece->opacity() <= 0)
-            piece->destroy(true);
-        else
-            std::swap(arrRopeQuades_[kept++], piece);
-    }
-    arrRopeQuades_.resize(kept);
-    if (!arrRopeQuades_.empty())
+    // No piece is added once the rope is disconnected and all were opaque till then: they fade alike, and
+    // go together on the tick their opacity reaches 0, without being made transparent first.
+    fadeOpacity_ = std::clamp(fadeOpacity_ - FADE_STEP, 0.0, 1.0);
+    if (fadeOpacity_ > 0 && !arrRopeQuades_.empty()) {
+        for (const auto& piece : arrRopeQuades_) piece->setOpacity(fadeOpacity_);
         return true;
+    }
+    const auto pieces = std::move(arrRopeQuades_);
+    arrRopeQuades_.clear();
+    for (const auto& piece : pieces) piece->destroy(true);
     destroy();
     return false;
 }
