@@ -12,6 +12,26 @@
 
 namespace platform::display {
 
+namespace {
+// The container of the innermost ChildChanges, and whether a notice from one of its children was held back.
+const DisplayObject* batchedContainer = nullptr;
+bool batchHeld = false;
+}  // namespace
+
+DisplayObject::ChildChanges::ChildChanges(DisplayObject* container)
+    : container_(container), outer_(batchedContainer), outerHeld_(batchHeld) {
+    batchedContainer = container;
+    batchHeld = false;
+}
+
+DisplayObject::ChildChanges::~ChildChanges() {
+    const bool held = batchHeld;
+    batchedContainer = outer_;
+    batchHeld = outerHeld_;
+    if (held && container_)
+        container_->contentChanged();
+}
+
 struct DisplayObject::FilterCache {
     std::shared_ptr<Texture> texture;
     Point offset;
@@ -310,6 +330,10 @@ void DisplayObject::transformChanged() {
     worldState_ = World::Stale;
     drawable_ = visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0;
     if (parent_) {
+        if (parent_ == batchedContainer) {
+            batchHeld = true;
+            return;
+        }
         invalidateFrom(parent_);
     } else {
         treeChanged();

@@ -123,6 +123,24 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     // reported by the setters themselves.
     void contentChanged();
 
+    // While one lives, a change of place, turn, pivot, scale, alpha or visibility of a child of `container`
+    // marks only the child: the notice up the tree that it sends (the filter caches above, the root's
+    // redraw) is held back and sent once from the container when the batch ends, if one was held back.
+    // For many children changed at once; the container must outlive the batch, and nothing is drawn
+    // meanwhile. Batches nest; a null container holds nothing back.
+    class ChildChanges {
+      public:
+        explicit ChildChanges(DisplayObject* container);
+        ~ChildChanges();
+        ChildChanges(const ChildChanges&) = delete;
+        ChildChanges& operator=(const ChildChanges&) = delete;
+
+      private:
+        DisplayObject* container_;
+        const DisplayObject* outer_;
+        bool outerHeld_;
+    };
+
   protected:
     // Draws the object's own content; `matrix` maps its space to the output.
     virtual void render(Renderer& renderer, const Matrix& matrix, float alpha) = 0;

@@ -1,5 +1,6 @@
 // Placing and turning an object in one call, by an angle or along a direction: the same object as the two
-// setters one after the other give, and a redraw exactly when something changed.
+// setters one after the other give, and a redraw exactly when something changed; and many children changed
+// in one batch, noticed up the tree once.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/SoftwareSurface.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 
 using namespace platform::display;
@@ -219,6 +222,88 @@ TEST(PlaceAndTurn, AlongADirectionDrawsTheSamePixelsAsItsAngle) {
             lit += (along.surface.pixel(x, y) >> 24) > 0x80;
         }
     EXPECT_GT(lit, 48 * 30);
+}
+
+// The quad lies in a container with a filter, whose picture is cached: every change of the quad made in a
+// batch shows in the next frame, in place and colour, as it does without one; a batch that changed nothing
+// draws nothing again.
+TEST(ChildChanges, ChangesHeldBackShowWhenTheBatchEnds) {
+    using Group = std::shared_ptr<Sprite>;
+    struct Case {
+        const char* name;
+        std::function<void(Quad&, const Group& group, const Group& outer)> change;
+        bool redraw;
+    };
+    const std::vector<Case> cases = {
+        {"moved and turned in its container's batch",
+         [](Quad& q, const Group& group, const Group&) {
+             const DisplayObject::ChildChanges batch(group.get());
+             q.setPositionAndDirection(150, 150, 0, 1);
+         },
+         true},
+        {"moved, faded and shown in its container's batch",
+         [](Quad& q, const Group& group, const Group&) {
+             const DisplayObject::ChildChanges batch(group.get());
+             q.setVisible(false);
+             q.setPosition(150, 150);
+             q.setAlpha(0.5f);
+             q.setVisible(true);
+         },
+         true},
+        {"moved in a batch of the container above",
+         [](Quad& q, const Group&, const Group& outer) {
+             const DisplayObject::ChildChanges batch(outer.get());
+             q.setPosition(150, 150);
+         },
+         true},
+        {"moved in its container's batch inside one of the container above",
+         [](Quad& q, const Group& group, const Group& outer) {
+             const DisplayObject::ChildChanges above(outer.get());
+             const DisplayObject::ChildChanges batch(group.get());
+             q.setPosition(150, 150);
+         },
+         true},
+        {"moved in a batch of the container above inside its container's",
+         [](Quad& q, const Group& group, const Group& outer) {
+             const DisplayObject::ChildChanges batch(group.get());
+             { const DisplayObject::ChildChanges above(outer.get()); }
+             q.setPosition(150, 150);
+         },
+         true},
+        {"a batch that changed nothing",
+         [](Quad& q, const Group& group, const Group&) {
+             const DisplayObject::ChildChanges batch(group.get());
+             q.setPosition(q.x(), q.y());
+         },
+         false},
+        {"a batch of no container",
+         [](Quad& q, const Group&, const Group&) {
+             const DisplayObject::ChildChanges batch(nullptr);
+             q.setPosition(150, 150);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneQuad s(true);
+        ASSERT_TRUE(s.surface.valid());
+        auto outer = std::make_shared<Sprite>(), group = std::make_shared<Sprite>();
+        auto warm = std::make_shared<ColorMatrixFilter>();
+        warm->adjustBrightness(0.25f);
+        group->setFilter(warm);
+        s.stage->addChild(outer);
+        outer->addChild(group);
+        group->addChild(s.quad);
+        s.quad->setPosition(50, 50);
+        ASSERT_TRUE(s.redrawn());
+        ASSERT_GT(s.surface.pixel(50, 50) >> 24, 0x80u);
+        c.change(*s.quad, group, outer);
+        ASSERT_EQ(s.redrawn(), c.redraw);
+        const bool moved = s.quad->x() == 150;
+        EXPECT_EQ(s.surface.pixel(50, 50) >> 24 > 0x80, !moved);
+        EXPECT_EQ(s.surface.pixel(150, 150) >> 24 > 0x40, moved);
+        EXPECT_FALSE(s.redrawn());
+    }
 }
 
 }  // namespace
