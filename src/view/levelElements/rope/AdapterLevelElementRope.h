@@ -10,6 +10,10 @@
 class LevelElementRopeConnect;
 class RopePeace;
 
+namespace platform::display {
+class DisplayObject;
+}  // namespace platform::display
+
 namespace platform::physics {
 class Body;
 class Joint;
@@ -152,6 +156,8 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     void setConnectors();
     void removeConnectors();
     std::shared_ptr<RopePeace> makePiece(std::uint32_t colour) const;
+    // The container the pieces lie in (the first one's), or null.
+    platform::display::DisplayObject* fieldOfPieces() const;
     // Places and turns the pieces along arrPoints_. The first `onOld` pieces lie along `old` already (the
     // curve they were last placed on); of those, a piece whose point and the point it looks at are as
     // they were is left alone.

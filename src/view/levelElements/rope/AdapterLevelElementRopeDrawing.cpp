@@ -84,6 +84,10 @@ void AdapterLevelElementRope::layCurve() {
     curveControls_ = controls_;
 }
 
+platform::display::DisplayObject* AdapterLevelElementRope::fieldOfPieces() const {
+    return arrRopeQuades_.empty() ? nullptr : arrRopeQuades_.front()->parent();
+}
+
 std::shared_ptr<RopePeace> AdapterLevelElementRope::makePiece(std::uint32_t colour) const {
     auto piece = std::make_shared<RopePeace>(PIECE_SIZE, PIECE_SIZE, colour);
     piece->create(true);
@@ -98,6 +102,8 @@ void AdapterLevelElementRope::turnPieces(const std::vector<Point>& old, std::siz
     };
     const std::size_t n = std::min(arrRopeQuades_.size(), points.size());
     const std::size_t unmoved = std::min(onOld, old.size());
+    // The pieces lie on the play field: it passes their changes up the tree once.
+    const platform::display::DisplayObject::ChildChanges batch(fieldOfPieces());
     for (std::size_t i = 0; i < n; ++i) {
         const Point& p = points[i];
         const Point& q = lookAt(points, i);
@@ -161,6 +167,7 @@ bool AdapterLevelElementRope::removeByAlphaQuades() {
     // go together on the tick their opacity reaches 0, without being made transparent first.
     fadeOpacity_ = std::clamp(fadeOpacity_ - FADE_STEP, 0.0, 1.0);
     if (fadeOpacity_ > 0 && !arrRopeQuades_.empty()) {
+        const platform::display::DisplayObject::ChildChanges batch(fieldOfPieces());
         for (const auto& piece : arrRopeQuades_) piece->setOpacity(fadeOpacity_);
         return true;
     }
