@@ -326,6 +326,45 @@ TEST_F(RopeBuildTest, ALongSwingingRopeIsDrawnOnEveryTickAsIfLaidAnew) {
     expectLaidAnew("swung back", 60);
 }
 
+// A loose rope without gravity lies where its segments are put. Moved sideways as a whole, every piece moves
+// and none turns; then with its far end put aside, the pieces at the start of the spans it frames turn where
+// they lie. Each time every piece lies, turns and is drawn as a drawing from scratch would have it.
+TEST_F(RopeBuildTest, PiecesMovedWithoutTurningAndTurnedWithoutMovingAreDrawnAsLaidAnew) {
+    world->space()->setGravity({0, 0});
+    auto a = adapterOf(rope(300, 100, 164.25));
+    ASSERT_TRUE(a);
+    const auto& segments = a->arrRoreSegments();
+    ASSERT_EQ(segments.size(), 8u);
+    tick();
+    auto place = [&] {
+        std::vector<std::pair<Vec2, float>> out;
+        for (const auto& piece : a->arrRopeQuades())
+            out.push_back({{piece->x(), piece->y()}, piece->rotation()});
+        return out;
+    };
+    const auto straight = place();
+
+    for (const auto& s : segments) s->setPosition(s->position() + Vec2{5, 0});
+    tick();
+    expectPiecesOn(*a, curveThroughSegments(*a));
+    const auto moved = place();
+    ASSERT_EQ(moved.size(), straight.size());
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+        EXPECT_EQ(moved[k].first.x, straight[k].first.x + 5) << k;
+        EXPECT_EQ(moved[k].first.y, straight[k].first.y) << k;
+        EXPECT_EQ(moved[k].second, straight[k].second) << k;
+    }
+
+    segments.back()->setPosition(segments.back()->position() + Vec2{6, 0});
+    tick();
+    expectPiecesOn(*a, curveThroughSegments(*a));
+    const auto bent = place();
+    int turnedInPlace = 0;
+    for (std::size_t k = 0; k < std::min(bent.size(), moved.size()); ++k)
+        turnedInPlace += bent[k].first == moved[k].first && bent[k].second != moved[k].second;
+    EXPECT_GE(turnedInPlace, 2);
+}
+
 // Drawn, a hanging rope is a cord of its colour 4 units wide with a 1-unit outline along both sides and the
 // background beyond.
 TEST_F(RopeBuildTest, TheDrawnRopeIsAnOutlinedCord) {

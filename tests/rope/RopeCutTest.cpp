@@ -233,6 +233,47 @@ TEST_F(RopeCutTest, ACutRopeFadesWhereItLayAndItsNeighbourFollowsItsOwnSegments)
     EXPECT_FALSE(beside->isDestroyed());
 }
 
+// A cut rope built first fades while the rope built after it swings: all its pieces fade alike and leave the
+// play field together on the sixth tick, which moves every later child of the field down; the other rope is
+// drawn along its own segments with its end clip just above its last piece. (On the tick the faded rope
+// leaves the bus, the adapter after it in the registry misses that tick's walk and is drawn on the next.)
+TEST_F(RopeCutTest, AFadedRopeLeavesTogetherWhileItsNeighbourSwings) {
+    hook(280, 80);
+    held(280, 255, "plummet");
+    auto cut = adapterOf(rope(300, 100, 164.25));
+    hook(480, 80);
+    auto other = held(480, 255, "plummet");
+    auto beside = adapterOf(rope(500, 100, 164.25, "rope2"));
+    ASSERT_TRUE(cut && beside);
+    tick(60);
+    const auto pieces = cut->arrRopeQuades();
+    ASSERT_FALSE(pieces.empty());
+    const auto end = beside->ropeCoonectEnd();
+    ASSERT_LT(field->getChildIndex(pieces.back().get()), field->getChildIndex(end.get()));
+
+    model->releaseAllJointsForBody(cut->arrRoreSegments()[4]);
+    other->arrBodies().front()->applyImpulse({3000, 0});
+    double opacity = 1;
+    for (int t = 1; t <= 9; ++t) {
+        SCOPED_TRACE(t);
+        tick();
+        opacity = std::max(0.0, opacity - AdapterLevelElementRope::FADE_STEP);
+        for (const auto& piece : pieces) {
+            EXPECT_EQ(piece->parent() != nullptr, t < 6);
+            if (t < 6) {
+                EXPECT_EQ(piece->opacity(), opacity);
+                EXPECT_EQ(piece->alpha(), static_cast<float>(opacity));
+            }
+        }
+        EXPECT_EQ(cut->isDestroyed(), t >= 6);
+        if (t != 6)
+            expectPiecesOn(*beside, curveThroughSegments(*beside));
+        EXPECT_EQ(field->getChildIndex(end.get()),
+                  field->getChildIndex(beside->arrRopeQuades().back().get()) + 1);
+    }
+    EXPECT_GT(beside->arrRopeQuades().back()->x(), 505);
+}
+
 // A rope too short for one segment is finished when built: no bodies, no drawing, nothing to swipe, and it
 // leaves the bus; the level goes on.
 TEST_F(RopeCutTest, ARopeWithoutSegmentsBuildsNothing) {

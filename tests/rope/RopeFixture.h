@@ -127,8 +127,9 @@ class RopeFixture : public physics_test::PhysicsWorldFixture {
         return CatmullRom::spline(controls, false, 8, 2);
     }
     // Every piece exactly where a drawing from scratch along `curve` puts it: on its point, turned toward the
-    // next point (the curve's last point toward the one before). The first piece is left out while it sits
-    // on the hook.
+    // next point (the curve's last point toward the one before), and drawn so (its transform that of its
+    // place and turn, within a float's rounding of the turn's cosine and sine). The first piece is left out
+    // while it sits on the hook.
     static void expectPiecesOn(const AdapterLevelElementRope& a, const std::vector<Vec2>& curve,
                                std::size_t from = 0) {
         const auto& pieces = a.arrRopeQuades();
@@ -137,9 +138,18 @@ class RopeFixture : public physics_test::PhysicsWorldFixture {
         for (std::size_t k = from; k < pieces.size(); ++k) {
             const Vec2 p = curve[k];
             const Vec2 q = curve[k + 1 < curve.size() ? k + 1 : k - 1];
-            EXPECT_EQ(pieces[k]->x(), static_cast<float>(p.x)) << k;
-            EXPECT_EQ(pieces[k]->y(), static_cast<float>(p.y)) << k;
-            EXPECT_EQ(pieces[k]->rotation(), static_cast<float>(std::atan2(q.y - p.y, q.x - p.x))) << k;
+            const RopePeace& piece = *pieces[k];
+            const float turn = static_cast<float>(std::atan2(q.y - p.y, q.x - p.x));
+            EXPECT_EQ(piece.x(), static_cast<float>(p.x)) << k;
+            EXPECT_EQ(piece.y(), static_cast<float>(p.y)) << k;
+            EXPECT_EQ(piece.rotation(), turn) << k;
+            const display::Matrix drawn = piece.transformationMatrix();
+            const display::Matrix want = display::Matrix::compose(
+                static_cast<float>(p.x), static_cast<float>(p.y), piece.pivotX(), piece.pivotY(), 1, 1, turn);
+            EXPECT_NEAR(drawn.a, want.a, 2e-7) << k;
+            EXPECT_NEAR(drawn.b, want.b, 2e-7) << k;
+            EXPECT_NEAR(drawn.tx, want.tx, 1e-4) << k;
+            EXPECT_NEAR(drawn.ty, want.ty, 1e-4) << k;
         }
     }
     int cutSounds() const {

@@ -12,6 +12,26 @@
 
 namespace platform::display {
 
+namespace {
+// The container of the innermost ChildChanges, and whether a notice from one of its children was held back.
+const DisplayObject* batchedContainer = nullptr;
+bool batchHeld = false;
+}  // namespace
+
+DisplayObject::ChildChanges::ChildChanges(DisplayObject* container)
+    : container_(container), outer_(batchedContainer), outerHeld_(batchHeld) {
+    batchedContainer = container;
+    batchHeld = false;
+}
+
+DisplayObject::ChildChanges::~ChildChanges() {
+    const bool held = batchHeld;
+    batchedContainer = outer_;
+    batchHeld = outerHeld_;
+    if (held && container_)
+        container_->contentChanged();
+}
+
 struct DisplayObject::FilterCache {
     std::shared_ptr<Texture> texture;
     Point offset;
@@ -95,10 +115,46 @@ void DisplayObject::setScale(float v) {
     transformChanged();
 }
 void DisplayObject::setRotation(float radians) {
-    if (rotation_ == radians)
+    if (rotation() == radians)
         return;
     rotation_ = radians;
+    angleKnown_ = true;
+    directed_ = false;
     transformChanged();
+}
+void DisplayObject::setPositionAndRotation(float x, float y, float radians) {
+    if (x_ == x && y_ == y && rotation() == radians)
+        return;
+    x_ = x;
+    y_ = y;
+    rotation_ = radians;
+    angleKnown_ = true;
+    directed_ = false;
+    transformChanged();
+}
+void DisplayObject::setPositionAndDirection(float x, float y, double dx, double dy) {
+    const double lengthSquared = dx * dx + dy * dy;
+    if (!(lengthSquared > 0) || !std::isfinite(lengthSquared)) {
+        setPositionAndRotation(x, y, static_cast<float>(std::atan2(dy, dx)));
+        return;
+    }
+    const bool turned = !directed_ || directionX_ != dx || directionY_ != dy;
+    if (x_ == x && y_ == y && !turned)
+        return;
+    x_ = x;
+    y_ = y;
+    if (turned) {
+        directionX_ = dx;
+        directionY_ = dy;
+        directed_ = true;
+        angleKnown_ = false;
+    }
+    transformChanged();
+}
+float DisplayObject::angleOfDirection() const {
+    rotation_ = static_cast<float>(std::atan2(directionY_, directionX_));
+    angleKnown_ = true;
+    return rotation_;
 }
 void DisplayObject::setAlpha(float v) {
     v = std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
@@ -132,7 +188,20 @@ void DisplayObject::setHeight(float h) {
 
 const Matrix& DisplayObject::transformationMatrix() const {
     if (localDirty_) {
-        local_ = Matrix::compose(x_, y_, pivotX_, pivotY_, scaleX_, scaleY_, rotation_);
+        if (directed_) {
+            // The cosine and sine of the direction's angle, without the angle.
+            const double length = std::sqrt(directionX_ * directionX_ + directionY_ * directionY_);
+            const float cs = static_cast<float>(directionX_ / length);
+            const float sn = static_cast<float>(directionY_ / length);
+            local_.a = cs * scaleX_;
+            local_.b = sn * scaleX_;
+            local_.c = -sn * scaleY_;
+            local_.d = cs * scaleY_;
+            local_.tx = x_ - (pivotX_ * local_.a + pivotY_ * local_.c);
+            local_.ty = y_ - (pivotX_ * local_.b + pivotY_ * local_.d);
+        } else {
+            local_ = Matrix::compose(x_, y_, pivotX_, pivotY_, scaleX_, scaleY_, rotation_);
+        }
         localDirty_ = false;
     }
     return local_;
@@ -261,6 +330,10 @@ void DisplayObject::transformChanged() {
     worldState_ = World::Stale;
     drawable_ = visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0;
     if (parent_) {
+        if (parent_ == batchedContainer) {
+            batchHeld = true;
+            return;
+        }
         invalidateFrom(parent_);
     } else {
         treeChanged();

@@ -35,7 +35,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     float pivotY() const { return pivotY_; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    float rotation() const { return rotation_; }
+    float rotation() const { return angleKnown_ ? rotation_ : angleOfDirection(); }
     float alpha() const { return alpha_; }
     bool visible() const { return visible_; }
     bool touchable() const { return touchable_; }
@@ -51,6 +51,15 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     void setScaleY(float v);
     void setScale(float v);
     void setRotation(float radians);
+    // Places and turns the object in one change: what setPosition and setRotation do one after the
+    // other, with one notice up the tree.
+    void setPositionAndRotation(float x, float y, float radians);
+    // Places the object and lays its x axis along the direction (dx, dy). Its rotation reads as
+    // atan2(dy, dx) rounded to a float, worked out only when it is read; its transform takes its cosine
+    // and sine from the direction itself (which differ from those of that rotation by a float's rounding).
+    // The same place and direction again change nothing. A direction of length 0, or not finite, turns it
+    // by atan2(dy, dx) as setPositionAndRotation does.
+    void setPositionAndDirection(float x, float y, double dx, double dy);
     void setAlpha(float v);  // kept within 0..1
     void setVisible(bool v);
     void setTouchable(bool v) { touchable_ = v; }
@@ -114,6 +123,24 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     // reported by the setters themselves.
     void contentChanged();
 
+    // While one lives, a change of place, turn, pivot, scale, alpha or visibility of a child of `container`
+    // marks only the child: the notice up the tree that it sends (the filter caches above, the root's
+    // redraw) is held back and sent once from the container when the batch ends, if one was held back.
+    // For many children changed at once; the container must outlive the batch, and nothing is drawn
+    // meanwhile. Batches nest; a null container holds nothing back.
+    class ChildChanges {
+      public:
+        explicit ChildChanges(DisplayObject* container);
+        ~ChildChanges();
+        ChildChanges(const ChildChanges&) = delete;
+        ChildChanges& operator=(const ChildChanges&) = delete;
+
+      private:
+        DisplayObject* container_;
+        const DisplayObject* outer_;
+        bool outerHeld_;
+    };
+
   protected:
     // Draws the object's own content; `matrix` maps its space to the output.
     virtual void render(Renderer& renderer, const Matrix& matrix, float alpha) = 0;
@@ -163,7 +190,14 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     Matrix world_;
     QuadSource quad_;
 
-    float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1;
+    // Turned by an angle, or along a direction (setPositionAndDirection), whose angle is worked out into
+    // rotation_ when it is first read.
+    mutable float rotation_ = 0;
+    mutable bool angleKnown_ = true;
+    bool directed_ = false;
+    double directionX_ = 1, directionY_ = 0;
+    float angleOfDirection() const;
     bool visible_ = true;
     bool touchable_ = true;
     bool disposed_ = false;

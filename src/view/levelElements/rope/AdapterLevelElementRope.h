@@ -10,6 +10,10 @@
 class LevelElementRopeConnect;
 class RopePeace;
 
+namespace platform::display {
+class DisplayObject;
+}  // namespace platform::display
+
 namespace platform::physics {
 class Body;
 class Joint;
@@ -38,9 +42,10 @@ class Joint;
 // and dark), with a chain-link clip at each end; the start clip sits on the hook the rope is pinned to. On a
 // tick on which one of those segments moved to another whole unit the spans it frames are laid again and
 // the pieces whose point or the point they look at moved are placed; a rope at rest costs only the reading
-// of its control segments. Once disconnected the
-// pieces stop and fade by 0.2 a tick; when the last one is gone the adapter finishes: it leaves the bus and
-// its loose segments leave the space.
+// of its control segments; a piece is turned along the direction to the point it looks at, its angle worked
+// out only if something reads it. Once disconnected the pieces stop and fade alike by 0.2 a tick; they go
+// together when that reaches 0, and the adapter then finishes: it leaves the bus and its loose segments leave
+// the space.
 //
 // Lifetime: everything held is held by the adapter (segments, pieces, clips) or weakly (held elements,
 // the hook); a step that finishes the adapter returns at once.
@@ -151,6 +156,8 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     void setConnectors();
     void removeConnectors();
     std::shared_ptr<RopePeace> makePiece(std::uint32_t colour) const;
+    // The container the pieces lie in (the first one's), or null.
+    platform::display::DisplayObject* fieldOfPieces() const;
     // Places and turns the pieces along arrPoints_. The first `onOld` pieces lie along `old` already (the
     // curve they were last placed on); of those, a piece whose point and the point it looks at are as
     // they were is left alone.
@@ -185,6 +192,8 @@ class AdapterLevelElementRope : public AdapterLevelElement {
     bool firstOffCurve_ = false;
     // The end clip's place among the play field's children when it was last put above the last piece.
     int endClipIndex_ = -1;
+    // The opacity of every piece while the rope fades.
+    double fadeOpacity_ = 1;
     std::vector<std::shared_ptr<RopePeace>> arrRopeQuades_;
     std::shared_ptr<LevelElementRopeConnect> ropeCoonectStart_;
     std::shared_ptr<LevelElementRopeConnect> ropeCoonectEnd_;

@@ -1,4 +1,5 @@
 // The drawing half of the rope's adapter: the curve of pieces through the segments and the end clips.
+#include <algorithm>
 #include <cmath>
 
 #include "geom/CatmullRom.h"
@@ -83,6 +84,10 @@ void AdapterLevelElementRope::layCurve() {
     curveControls_ = controls_;
 }
 
+platform::display::DisplayObject* AdapterLevelElementRope::fieldOfPieces() const {
+    return arrRopeQuades_.empty() ? nullptr : arrRopeQuades_.front()->parent();
+}
+
 std::shared_ptr<RopePeace> AdapterLevelElementRope::makePiece(std::uint32_t colour) const {
     auto piece = std::make_shared<RopePeace>(PIECE_SIZE, PIECE_SIZE, colour);
     piece->create(true);
@@ -97,14 +102,16 @@ void AdapterLevelElementRope::turnPieces(const std::vector<Point>& old, std::siz
     };
     const std::size_t n = std::min(arrRopeQuades_.size(), points.size());
     const std::size_t unmoved = std::min(onOld, old.size());
+    // The pieces lie on the play field: it passes their changes up the tree once.
+    const platform::display::DisplayObject::ChildChanges batch(fieldOfPieces());
     for (std::size_t i = 0; i < n; ++i) {
         const Point& p = points[i];
         const Point& q = lookAt(points, i);
         if (i < unmoved && p == old[i] && q == lookAt(old, i))
             continue;
-        RopePeace& piece = *arrRopeQuades_[i];
-        piece.setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
-        piece.setRotation(static_cast<float>(std::atan2(q.y - p.y, q.x - p.x)));
+        // Turned toward q: its angle is worked out only if something reads it.
+        arrRopeQuades_[i]->setPositionAndDirection(static_cast<float>(p.x), static_cast<float>(p.y),
+                                                   q.x - p.x, q.y - p.y);
     }
 }
 
@@ -156,19 +163,17 @@ bool AdapterLevelElementRope::updateRopeQuades() {
 }
 
 bool AdapterLevelElementRope::removeByAlphaQuades() {
-    // Faded pieces leave the list in place; the others keep their order.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < arrRopeQuades_.size(); ++i) {
-        auto& piece = arrRopeQuades_[i];
-        piece->setOpacity(piece->opacity() - FADE_STEP);
-        if (piece->opacity() <= 0)
-            piece->destroy(true);
-        else
-            std::swap(arrRopeQuades_[kept++], piece);
-    }
-    arrRopeQuades_.resize(kept);
-    if (!arrRopeQuades_.empty())
+    // No piece is added once the rope is disconnected and all were opaque till then: they fade alike, and
+    // go together on the tick their opacity reaches 0, without being made transparent first.
+    fadeOpacity_ = std::clamp(fadeOpacity_ - FADE_STEP, 0.0, 1.0);
+    if (fadeOpacity_ > 0 && !arrRopeQuades_.empty()) {
+        const platform::display::DisplayObject::ChildChanges batch(fieldOfPieces());
+        for (const auto& piece : arrRopeQuades_) piece->setOpacity(fadeOpacity_);
         return true;
+    }
+    const auto pieces = std::move(arrRopeQuades_);
+    arrRopeQuades_.clear();
+    for (const auto& piece : pieces) piece->destroy(true);
     destroy();
     return false;
 }
