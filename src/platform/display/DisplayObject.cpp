@@ -191,14 +191,9 @@ const Matrix& DisplayObject::transformationMatrix() const {
         if (directed_) {
             // The cosine and sine of the direction's angle, without the angle.
             const double length = std::sqrt(directionX_ * directionX_ + directionY_ * directionY_);
-            const float cs = static_cast<float>(directionX_ / length);
-            const float sn = static_cast<float>(directionY_ / length);
-            local_.a = cs * scaleX_;
-            local_.b = sn * scaleX_;
-            local_.c = -sn * scaleY_;
-            local_.d = cs * scaleY_;
-            local_.tx = x_ - (pivotX_ * local_.a + pivotY_ * local_.c);
-            local_.ty = y_ - (pivotX_ * local_.b + pivotY_ * local_.d);
+            local_ = Matrix::composeTurned(x_, y_, pivotX_, pivotY_, scaleX_, scaleY_,
+                                           static_cast<float>(directionX_ / length),
+                                           static_cast<float>(directionY_ / length));
         } else {
             local_ = Matrix::compose(x_, y_, pivotX_, pivotY_, scaleX_, scaleY_, rotation_);
         }

@@ -7,17 +7,23 @@ namespace platform::display {
 
 Matrix Matrix::compose(float x, float y, float pivotX, float pivotY, float scaleX, float scaleY,
                        float rotation) {
+    if (rotation != 0)
+        return composeTurned(x, y, pivotX, pivotY, scaleX, scaleY, std::cos(rotation), std::sin(rotation));
     Matrix m;
-    if (rotation == 0) {
-        m.a = scaleX;
-        m.d = scaleY;
-    } else {
-        const float cs = std::cos(rotation), sn = std::sin(rotation);
-        m.a = cs * scaleX;
-        m.b = sn * scaleX;
-        m.c = -sn * scaleY;
-        m.d = cs * scaleY;
-    }
+    m.a = scaleX;
+    m.d = scaleY;
+    m.tx = x - (pivotX * m.a + pivotY * m.c);
+    m.ty = y - (pivotX * m.b + pivotY * m.d);
+    return m;
+}
+
+Matrix Matrix::composeTurned(float x, float y, float pivotX, float pivotY, float scaleX, float scaleY,
+                             float cs, float sn) {
+    Matrix m;
+    m.a = cs * scaleX;
+    m.b = sn * scaleX;
+    m.c = -sn * scaleY;
+    m.d = cs * scaleY;
     m.tx = x - (pivotX * m.a + pivotY * m.c);
     m.ty = y - (pivotX * m.b + pivotY * m.d);
     return m;

@@ -15,6 +15,9 @@ struct Matrix {
     // The transform of a display object: scale and rotate about the pivot, then move to (x, y).
     static Matrix compose(float x, float y, float pivotX, float pivotY, float scaleX, float scaleY,
                           float rotation);
+    // The same for a rotation given by its cosine and sine.
+    static Matrix composeTurned(float x, float y, float pivotX, float pivotY, float scaleX, float scaleY,
+                                float cs, float sn);
 
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Point apply(float x, float y) const { return apply(Point{x, y}); }
