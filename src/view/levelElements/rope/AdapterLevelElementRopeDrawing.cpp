@@ -26,27 +26,28 @@ bool present(const std::shared_ptr<LevelElementRopeConnect>& clip) {
     return clip && !clip->isDead() && clip->parent();
 }
 
+// Calls `visit` with the index of each segment that feeds the curve, in order: every third and the last.
+template <typename Visit>
+void forEachControlIndex(std::size_t segments, Visit&& visit) {
+    for (std::size_t i = 0; i < segments; i += kControlStride) visit(i);
+    if (segments > 0 && (segments - 1) % kControlStride != 0)
+        visit(segments - 1);
+}
+
 }  // namespace
 
 std::vector<std::size_t> AdapterLevelElementRope::controlIndices(std::size_t segments) {
     std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < segments; i += kControlStride) out.push_back(i);
-    if (segments > 0 && out.back() != segments - 1)
-        out.push_back(segments - 1);
+    forEachControlIndex(segments, [&](std::size_t i) { out.push_back(i); });
     return out;
 }
 
 void AdapterLevelElementRope::getBodysPoints() {
     controls_.clear();
-    const std::size_t n = arrRoreSegments_.size();
-    auto add = [&](std::size_t i) {
+    forEachControlIndex(arrRoreSegments_.size(), [&](std::size_t i) {
         const Point p = arrRoreSegments_[i]->position();
         controls_.push_back({rounded(p.x), rounded(p.y - PhysicsWorldModel::SPACE_Y_OFFSET)});
-    };
-    // The same segments as controlIndices, without a list of them.
-    for (std::size_t i = 0; i < n; i += kControlStride) add(i);
-    if (n > 0 && (n - 1) % kControlStride != 0)
-        add(n - 1);
+    });
 }
 
 void AdapterLevelElementRope::layCurve() {
