@@ -46,6 +46,20 @@ double safeBlown(const AbstractGameObject& object) {
     return it->second.numberOr(0);
 }
 
+// The picture an element is judged by and whether its view is dead: one of the game's own elements is
+// read directly, any other through its view.
+struct Shown {
+    const platform::display::DisplayObject* display;
+    bool dead;
+};
+template <typename Element>
+Shown shownOf(const Element& element, IViewObject& view) {
+    if constexpr (std::is_same_v<Element, LevelElement>)
+        return {&element, element.isDead()};
+    else
+        return {&view.display(), view.isDead()};
+}
+
 }  // namespace
 
 void FactoryView::addNewObject(std::shared_ptr<IAppValue> obj, platform::display::Sprite* container) {
@@ -243,15 +257,7 @@ FactoryView::Update FactoryView::updateNeeded(const Kinds& kinds, const Element&
     if ((hasSafeList_ && !kinds.object->params().empty() && safeBlown(*kinds.object) == 1) ||
         element.playContent() || (element.frameEnd() > 0 && element.frame() >= element.frameEnd()))
         return Update::Full;
-    const platform::display::DisplayObject* display = nullptr;
-    bool dead = false;
-    if constexpr (std::is_same_v<Element, LevelElement>) {
-        display = &element;
-        dead = element.isDead();
-    } else {
-        display = &kinds.view->display();
-        dead = kinds.view->isDead();
-    }
+    const auto [display, dead] = shownOf(element, *kinds.view);
     if (dead || !element.needRemoveIfOutOfStage())
         return Update::None;
     // The place first: a moving element is judged without looking up its stage here.
@@ -334,15 +340,7 @@ template <typename Element>
 void FactoryView::judgeOutOfStage(const std::shared_ptr<IAppValue>& entry, const Kinds& kinds,
                                   Element& element, std::size_t slot) {
     IViewObject& view = *kinds.view;
-    bool dead = false;
-    const platform::display::DisplayObject* shown = nullptr;
-    if constexpr (std::is_same_v<Element, LevelElement>) {
-        dead = element.isDead();
-        shown = &element;
-    } else {
-        dead = view.isDead();
-        shown = &view.display();
-    }
+    const auto [shown, dead] = shownOf(element, view);
     if (dead || !element.needRemoveIfOutOfStage())
         return;
     const platform::display::DisplayObject& display = *shown;
