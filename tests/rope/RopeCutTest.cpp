@@ -25,6 +25,21 @@ class RopeCutTest : public RopeFixture {
     }
     double fallen() const { return p->arrBodies().front()->position().y - hangY; }
 
+    // Two plummets side by side at `heldY`, each on a rope of `length` from a hook at (280, 80) and (480,
+    // 80): the rope a test cuts, and the rope beside it with the plummet it holds.
+    struct TwoRopes {
+        std::shared_ptr<AdapterLevelElementRope> cut, beside;
+        std::shared_ptr<TestElement> other;
+    };
+    TwoRopes twoRopes(double heldY, double length) {
+        hook(280, 80);
+        held(280, heldY, "plummet");
+        auto cut = adapterOf(rope(300, 100, length));
+        hook(480, 80);
+        auto other = held(480, heldY, "plummet");
+        return {cut, adapterOf(rope(500, 100, length, "rope2")), other};
+    }
+
     std::shared_ptr<LevelElementConnectorChain> h;
     std::shared_ptr<TestElement> p;
     std::shared_ptr<LevelElementRope> r;
@@ -199,12 +214,7 @@ TEST_F(RopeCutTest, ALostHeldElementFadesTheRopeWithoutSound) {
 // control points at 0, 3, 6 and 8, and a cut at segment 7 keeps 0 to 7: as many control points, the last
 // one moved.
 TEST_F(RopeCutTest, ACutRopeFadesWhereItLayAndItsNeighbourFollowsItsOwnSegments) {
-    hook(280, 80);
-    held(280, 275, "plummet");
-    auto cut = adapterOf(rope(300, 100, 184.25));
-    hook(480, 80);
-    auto other = held(480, 275, "plummet");
-    auto beside = adapterOf(rope(500, 100, 184.25, "rope2"));
+    const auto [cut, beside, other] = twoRopes(275, 184.25);
     ASSERT_TRUE(cut && beside);
     ASSERT_EQ(cut->arrRoreSegments().size(), 9u);
     tick(120);
@@ -238,12 +248,7 @@ TEST_F(RopeCutTest, ACutRopeFadesWhereItLayAndItsNeighbourFollowsItsOwnSegments)
 // drawn along its own segments with its end clip just above its last piece. (On the tick the faded rope
 // leaves the bus, the adapter after it in the registry misses that tick's walk and is drawn on the next.)
 TEST_F(RopeCutTest, AFadedRopeLeavesTogetherWhileItsNeighbourSwings) {
-    hook(280, 80);
-    held(280, 255, "plummet");
-    auto cut = adapterOf(rope(300, 100, 164.25));
-    hook(480, 80);
-    auto other = held(480, 255, "plummet");
-    auto beside = adapterOf(rope(500, 100, 164.25, "rope2"));
+    const auto [cut, beside, other] = twoRopes(255, 164.25);
     ASSERT_TRUE(cut && beside);
     tick(60);
     const auto pieces = cut->arrRopeQuades();
